@@ -1,0 +1,98 @@
+#pragma once
+// One copy of the game: the local player's well and piece, the counters, the player
+// table, the score table and the settings, with the ports to the other subsystems.
+// Nothing here is global, so a test can run a server and its clients in one process.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "GameRandom.h"
+#include "PlayerTable.h"
+#include "Ports.h"
+#include "ScoreTable.h"
+#include "Well.h"
+#include "../shell/Settings.h"
+
+namespace pilezo2 {
+
+enum class PauseState : std::uint8_t { None = 0, Auto = 1, Key = 2 };
+enum class StepState : std::uint8_t { Idle = 0, Running = 1, Stepping = 2 };
+enum class DropMode : std::uint8_t { Soft = 0, Instant = 1 };
+
+enum Action : std::uint8_t {
+  MoveDown = 0,
+  MoveFall = 1,
+  MoveLeft = 2,
+  MoveRight = 3,
+  TurnLeft = 4,
+  TurnRight = 5,
+};
+
+// Where the effects are, relative to the working folder.
+inline constexpr const char* kEffectLock = "sons/Pose.wav";
+inline constexpr const char* kEffectLine = "sons/Ligne.wav";
+inline constexpr const char* kEffectTetris = "sons/Tetris.wav";
+inline constexpr const char* kEffectLevel = "sons/Niveau.wav";
+inline constexpr const char* kEffectLost = "sons/Perdu.wav";
+
+struct Game {
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The local player's game.
+  Well well{};
+  FallingPiece piece{};
+  PieceCells lastGood{};
+  PieceKind nextKind = kNoPiece;
+  PieceCells previewCells{};
+  std::atomic<std::uint8_t> level{0};
+  std::uint8_t height = 0;
+  std::uint16_t pieceCounts[kKindCount] = {};
+  std::atomic<std::uint8_t> pendingRows{0};
+  std::uint8_t pausesLeft = 0;
+  std::atomic<std::uint8_t> countdown{0};
+  std::atomic<PauseState> pause{PauseState::None};
+  std::atomic<StepState> stepState{StepState::Idle};
+  std::atomic<bool> fastDrop{false};
+  std::atomic<DropMode> dropMode{DropMode::Soft};
+  std::atomic<bool> dropArmed{true};
+  std::atomic<bool> turnLatch{false};
+  std::int64_t lastStepTime = 0;
+  std::int64_t clockFrequency = 1'000'000'000;
+  std::atomic<bool> appActive{true};
+  std::atomic<bool> busy{false};
+  std::atomic<bool> quitting{false};
+
+  GameRandom random;
+  PlayerTable players;
+  ScoreTable scores;
+  Settings settings;
+  std::string scoreFile = kScoreFileName;
+
+  // Keeps a step of the game thread and a player action apart.
+  std::mutex engineLock;
+  std::thread gameThread;
+
+  // Ports; each points at a do-nothing default until a subsystem plugs itself in.
+  GameView* view;
+  MessageLog* log;
+  SoundPort* sound;
+  NetworkPort* network;
+  WindowPort* window;
+
+  PlayerEntry& local() { return players.local(); }
+  bool networkGame() const { return players.maxPlayers != 0; }
+
+ private:
+  GameView defaultView_;
+  MessageLog defaultLog_;
+  SoundPort defaultSound_;
+  NetworkPort defaultNetwork_;
+  WindowPort defaultWindow_;
+};
+
+}  // namespace pilezo2

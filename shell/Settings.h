@@ -1,0 +1,69 @@
+#pragma once
+// Every key of Pilezo2.ini, at the width it is kept in memory. Texts are Windows-1252.
+#include <cstdint>
+#include <string>
+
+namespace pilezo2 {
+
+inline constexpr const char* kSettingsFileName = "Pilezo2.ini";
+// The module this project ships and plays by default.
+inline constexpr const char* kDefaultMusic = "Pilezo2 - Chute libre";
+inline constexpr const char* kNoMusic = "Aucune";
+
+struct Settings {
+  // [Game]
+  char nick[9] = {};
+  std::uint8_t gameLevel = 0;
+  std::uint8_t gameHeight = 0;
+  // [Controls] key codes: scan code, + 256 for an extended key
+  std::uint16_t moveLeft = 331;
+  std::uint16_t moveRight = 333;
+  std::uint16_t moveDown = 336;
+  std::uint16_t moveFall = 42;
+  std::uint16_t turnLeft = 29;
+  std::uint16_t turnRight = 328;
+  std::uint16_t pause = 25;
+  std::int32_t useJoy = 1;
+  // [Prefs]
+  std::uint8_t sfx = 1;
+  std::uint8_t msgSelf = 0;
+  std::uint8_t msgOths = 1;
+  std::uint16_t volume = 32;
+  std::uint16_t downWait = 25;
+  char music[64] = {};
+  char image[64] = {};
+  char blocks[64] = {};
+  // [Netplay]
+  char netName[32] = {};
+  std::uint16_t port = 5002;
+  std::uint8_t isPublic = 1;
+  std::uint8_t players = 2;
+  std::uint8_t netLevel = 0;
+  std::uint8_t netHeight = 0;
+  char master[32] = {};  // read, never written
+  char hostIp[32] = {};  // read, never written
+  // [Window]
+  std::int32_t xpos = 0;
+  std::int32_t ypos = 0;
+
+  bool musicOn() const;
+};
+
+// Screen and frame sizes give the default window position.
+struct WindowMetrics {
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  int frameWidth = 0;
+  int frameHeight = 0;
+};
+
+void setDefaultSettings(Settings& settings, const char* hostName, const WindowMetrics& metrics);
+void loadSettings(Settings& settings, const char* hostName, const WindowMetrics& metrics,
+                  const std::string& path = kSettingsFileName);
+bool saveSettings(const Settings& settings, const std::string& path = kSettingsFileName);
+// Optional minus sign, then digits up to the first other character; anything else is 0.
+std::int32_t strToInt(const char* text);
+void removeSpaces(char* text);
+std::string localHostName();
+
+}  // namespace pilezo2
