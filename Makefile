@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 .PHONY: play test setup configure build asan tsan clean
 
 play: build
-	./$(BUILD)/shell/pilezo2
+	./$(BUILD)/bin/pilezo2
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \

@@ -13,7 +13,7 @@
 #include "Ports.h"
 #include "ScoreTable.h"
 #include "Well.h"
-#include "../shell/Settings.h"
+#include "shell/settings/Settings.h"
 
 namespace pilezo2 {
 
