@@ -1,0 +1,13 @@
+#pragma once
+// A plain PNG writer (8-bit RGB, uncompressed deflate blocks) for previews of the skins
+// and for the window icon: no library needed, and every image viewer reads it.
+#include <cstdint>
+#include <vector>
+
+#include "tools/gif/Picture.h"
+
+namespace pilezo2::gif {
+
+std::vector<std::uint8_t> encodePng(const Picture& picture);
+
+}  // namespace pilezo2::gif
