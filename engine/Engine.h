@@ -2,12 +2,18 @@
 // The operations of the game engine over one Game.
 #include <cstdint>
 
-#include "Game.h"
+#include "engine/Game.h"
 
 namespace pilezo2 {
 
 // Pieces and clock.
 PieceCells pieceCells(PieceKind kind, int baseRow, int baseColumn);
+// Out-of-well positions read as wall, so a damaged position can never index outside.
+std::uint8_t cellAt(const Well& well, int row, int column);
+// Every cell inside the well and empty, tested in order 0..3.
+bool positionIsFree(const Well& well, const PieceCells& cells);
+// The 20 visible rows as 200 bits: cell k = row * 10 + column is bit k % 8 of byte k / 8.
+void packBoard(const Well& well, std::uint8_t board[kBoardBytes]);
 std::uint16_t gravityInterval(unsigned level);
 std::int64_t readClock();  // steady clock, in ticks of Game::clockFrequency
 void preciseSleep(int milliseconds);
@@ -19,6 +25,13 @@ void applyAction(Game& game, Action action);
 void releaseDropKey(Game& game);  // MoveDown/MoveFall key up, joystick leaves down
 void releaseTurnKey(Game& game);  // TurnLeft/TurnRight key up, joystick button up
 void lockPiece(Game& game);
+// Rows that reach the bottom at a lock: the stack moves up by `count` and the new rows
+// get their holes from `random`, whose state is put back afterwards.
+void pushGarbageRows(Well& well, GameRandom& random, int count);
+// The `height` rows at the bottom at a game start, 7 draws per row.
+void fillStartGarbage(Well& well, GameRandom& random, int height);
+// One pass of the fall: a row down, or the lock; then DownWait after a soft step.
+void stepPiece(Game& game);
 void gameThreadMain(Game& game);
 void stopGameThread(Game& game);
 

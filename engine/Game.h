@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "GameRandom.h"
-#include "PlayerTable.h"
-#include "Ports.h"
-#include "ScoreTable.h"
-#include "Well.h"
+#include "engine/GameRandom.h"
+#include "engine/PlayerTable.h"
+#include "engine/Ports.h"
+#include "engine/ScoreTable.h"
+#include "engine/Well.h"
 #include "shell/settings/Settings.h"
 
 namespace pilezo2 {
@@ -73,9 +73,27 @@ struct Game {
   Settings settings;
   std::string scoreFile = kScoreFileName;
 
+  // Durations of the waits and animations, in milliseconds. Tests shorten them; the
+  // game keeps these values.
+  int pollSleepMs = 20;         // the fall loop's wait while paused or between steps
+  int actionWaitMs = 5;         // an action waiting for a step to end
+  int stopPollMs = 50;          // stopGameThread waiting for the thread to go idle
+  int clearFrameMs = 30;        // each of the five frames of a row clear
+  int clearPauseMs = 100;       // after the clear animation, and again on a level gain
+  int fillFrameMs = 25;         // each row of the game-over fill and of the win sweep
+  int gameOverHoldMs = 1500;    // "GAME OVER" stays this long before the table
+  int winFrameMs = 25;          // each of the 50 flashes of the win texts
+
   // Keeps a step of the game thread and a player action apart.
   std::mutex engineLock;
+  // The engine lock as the game thread holds it during a step; the game-over sequence
+  // lets it go while the score table and its name box are shown. Game thread only.
+  std::unique_lock<std::mutex>* heldStepLock = nullptr;
+  // Guards the thread object itself: the window and network threads may both stop it.
+  std::mutex threadLock;
   std::thread gameThread;
+  // Guards `scores` while it is rebuilt, loaded or changed; drawing may take it to read.
+  std::mutex scoresLock;
 
   // Ports; each points at a do-nothing default until a subsystem plugs itself in.
   GameView* view;
@@ -85,6 +103,7 @@ struct Game {
   WindowPort* window;
 
   PlayerEntry& local() { return players.local(); }
+  // Unlocked reads: for the thread that owns the table at that moment (tests, start-up).
   bool networkGame() const { return players.maxPlayers != 0; }
 
  private:

@@ -80,6 +80,10 @@ class WindowPort {
   // Opens the name box over row `row` of the table and waits for it. `name` holds
   // the entry's name (8 characters and a 0 byte); returns true on OK.
   virtual bool editScoreName(int /*row*/, char* /*name*/) { return false; }
+  // Called every few milliseconds while the calling thread waits for the game thread
+  // to end (stopGameThread). A window thread that waits there must still answer the
+  // game thread's name box, or the two would wait for each other.
+  virtual void serviceWhileWaiting() {}
 };
 
 }  // namespace pilezo2

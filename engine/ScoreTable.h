@@ -31,6 +31,8 @@ void loadScoreTable(ScoreTable& table, const std::string& path = kScoreFileName)
 bool saveScoreTable(const ScoreTable& table, const std::string& path = kScoreFileName);
 // Row where a solo score goes in, or -1 when it does not make the table.
 int findInsertionRow(const ScoreTable& table, std::uint32_t score, std::uint8_t lines);
+// Writes at most 8 characters and their end; the bytes after the end keep what they held.
+void setScoreName(ScoreEntry& entry, const char* name);
 void insertScore(ScoreTable& table, int row, std::uint32_t score, std::uint8_t lines, const char* name);
 
 }  // namespace pilezo2

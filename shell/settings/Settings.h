@@ -9,6 +9,8 @@ inline constexpr const char* kSettingsFileName = "Pilezo2.ini";
 // The module this project ships and plays by default.
 inline constexpr const char* kDefaultMusic = "Pilezo2 - Chute libre";
 inline constexpr const char* kNoMusic = "Aucune";
+// Where the public game directory is looked for until the user sets Netplay/Master.
+inline constexpr const char* kDefaultMaster = "127.0.0.1";
 
 struct Settings {
   // [Game]
