@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::size_t kMaxStoredBlock = 65535;
 constexpr std::uint8_t kColourTypeRgb = 2;
+constexpr std::uint8_t kColourTypeRgba = 6;
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
   crc = ~crc;
@@ -63,21 +64,23 @@ std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const Picture& picture) {
+std::vector<std::uint8_t> encodePng(const Picture& picture, const std::vector<std::uint8_t>& alpha) {
+  const bool withAlpha = alpha.size() == picture.pixels.size() && !alpha.empty();
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
   putBig32(header, static_cast<std::uint32_t>(picture.width));
   putBig32(header, static_cast<std::uint32_t>(picture.height));
-  header.insert(header.end(), {8, kColourTypeRgb, 0, 0, 0});
+  header.insert(header.end(), {8, withAlpha ? kColourTypeRgba : kColourTypeRgb, 0, 0, 0});
   putChunk(out, "IHDR", header);
 
   std::vector<std::uint8_t> raw;
-  raw.reserve(static_cast<std::size_t>(picture.height) * (1 + 3 * picture.width));
+  raw.reserve(static_cast<std::size_t>(picture.height) * (1 + 4 * picture.width));
   for (int y = 0; y < picture.height; ++y) {
     raw.push_back(0);  // filter: none
     for (int x = 0; x < picture.width; ++x) {
       const Rgb c = unpackPixel(picture.at(x, y));
       raw.insert(raw.end(), {c.red, c.green, c.blue});
+      if (withAlpha) raw.push_back(alpha[static_cast<std::size_t>(y) * picture.width + x]);
     }
   }
   putChunk(out, "IDAT", zlibStored(raw));

@@ -8,6 +8,7 @@
 
 namespace pilezo2::gif {
 
-std::vector<std::uint8_t> encodePng(const Picture& picture);
+// With an alpha plane (one byte per pixel, 255 opaque) the PNG is RGBA, else RGB.
+std::vector<std::uint8_t> encodePng(const Picture& picture, const std::vector<std::uint8_t>& alpha = {});
 
 }  // namespace pilezo2::gif

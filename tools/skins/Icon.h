@@ -1,0 +1,18 @@
+#pragma once
+// The window icon: a few falling blocks on a night-blue rounded square.
+#include <cstdint>
+#include <vector>
+
+#include "tools/gif/Picture.h"
+
+namespace pilezo2::skins {
+
+struct Icon {
+  gif::Picture picture;
+  std::vector<std::uint8_t> alpha;  // 255 inside the rounded square, 0 outside
+};
+
+// size: 32 or 64 (any multiple of 16 works).
+Icon drawIcon(int size);
+
+}  // namespace pilezo2::skins
