@@ -1,0 +1,254 @@
+#include "render/GifDecoder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "render/SurfaceOps.h"
+
+namespace pilezo2 {
+namespace {
+
+constexpr int kMaxCodes = 4096;  // 12-bit codes
+constexpr int kMaxCodeSize = 12;
+// Colour indices are bytes, so a larger minimum code size cannot come from a real GIF;
+// such a stream is not decoded at all (codes would outgrow the tables).
+constexpr int kMaxMinimumCodeSize = 8;
+constexpr std::size_t kPackedFieldsOffset = 10;
+constexpr std::size_t kSkippedAfterPacked = 2;
+constexpr std::size_t kSkippedAfterPalette = 18;  // graphic control extension + image descriptor
+
+class FileGifInput final : public GifInput {
+ public:
+  explicit FileGifInput(std::FILE* file) : file_(file) {}
+  std::size_t read(std::uint8_t* destination, std::size_t n) override {
+    return std::fread(destination, 1, n, file_);
+  }
+  bool skip(std::size_t n) override {
+    std::uint8_t scratch[32];
+    while (n > 0) {
+      std::size_t step = std::min(n, sizeof scratch);
+      if (std::fread(scratch, 1, step, file_) != step) return false;
+      n -= step;
+    }
+    return true;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// The working state of one decode: fixed tables, no allocation.
+class GifDecoder {
+ public:
+  GifDecoder(GifInput& input, Surface& surface)
+      : input_(input), output_(surface.pixels()), outputSize_(surface.pixelCount()) {}
+  void run();
+
+ private:
+  bool readHeader();
+  bool nextByte(std::uint8_t& byte);
+  bool readCode(int& code);
+  void resetTable();
+  void pushString(int code);
+  int firstIndex(int code) const;
+  void addEntry(int first);
+  void outputStack();
+
+  GifInput& input_;
+  Pixel* output_;
+  std::size_t outputSize_;
+  std::size_t outputPosition_ = 0;
+
+  Pixel palette_[256] = {};  // entries past the file's table stay black
+  std::uint8_t block_[256] = {};
+  std::size_t blockLength_ = 0;
+  std::size_t blockPosition_ = 0;
+  bool inputEnded_ = false;
+  std::uint32_t bitBuffer_ = 0;
+  int bitsLeft_ = 0;
+
+  int minimumCodeSize_ = 0;
+  int codeSize_ = 0;
+  int clearCode_ = 0;
+  int endCode_ = 0;
+  int highestRoot_ = 0;
+  int nextCode_ = 0;
+  int growLimit_ = 0;
+  int prevCode_ = 0;
+  std::uint16_t prefix_[kMaxCodes] = {};
+  std::uint8_t suffix_[kMaxCodes] = {};
+  std::uint8_t pixelStack_[kMaxCodes] = {};
+  int stackCount_ = 0;
+};
+
+bool GifDecoder::readHeader() {
+  std::uint8_t packed = 0;
+  if (!input_.skip(kPackedFieldsOffset) || input_.read(&packed, 1) != 1) return false;
+  if (!input_.skip(kSkippedAfterPacked)) return false;
+  const std::size_t entries = std::size_t(2) << (packed & 7);
+  std::uint8_t rgb[3 * 256];
+  const std::size_t got = input_.read(rgb, 3 * entries);
+  for (std::size_t i = 0; i < got / 3; ++i) {
+    palette_[i] = (Pixel(rgb[3 * i]) << 16) | (Pixel(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
+  }
+  if (got != 3 * entries) return false;
+  std::uint8_t minimum = 0;
+  if (!input_.skip(kSkippedAfterPalette) || input_.read(&minimum, 1) != 1) return false;
+  if (minimum > kMaxMinimumCodeSize) return false;
+  minimumCodeSize_ = minimum;
+  return true;
+}
+
+// The next byte of the image data, reading sub-blocks as they are used up. Every pass of
+// the loop consumes input, so runs of empty sub-blocks end with the file.
+bool GifDecoder::nextByte(std::uint8_t& byte) {
+  while (blockPosition_ == blockLength_) {
+    if (inputEnded_) return false;
+    std::uint8_t count = 0;
+    if (input_.read(&count, 1) != 1) {
+      inputEnded_ = true;
+      return false;
+    }
+    blockLength_ = input_.read(block_, count);
+    blockPosition_ = 0;
+    // A sub-block cut short by the end of the file still gives the bytes it has.
+    if (blockLength_ < count) inputEnded_ = true;
+  }
+  byte = block_[blockPosition_++];
+  return true;
+}
+
+// Codes are packed least significant bit first.
+bool GifDecoder::readCode(int& code) {
+  while (bitsLeft_ < codeSize_) {
+    std::uint8_t byte = 0;
+    if (!nextByte(byte)) return false;
+    bitBuffer_ |= std::uint32_t(byte) << bitsLeft_;
+    bitsLeft_ += 8;
+  }
+  code = int(bitBuffer_ & ((1u << codeSize_) - 1));
+  bitBuffer_ >>= codeSize_;
+  bitsLeft_ -= codeSize_;
+  return true;
+}
+
+void GifDecoder::resetTable() {
+  codeSize_ = minimumCodeSize_ + 1;
+  nextCode_ = clearCode_ + 2;
+  growLimit_ = 1 << (minimumCodeSize_ + 1);
+}
+
+// Every entry's prefix is a smaller code (entries are written in order and a prefix is a
+// code already defined), so these walks end and a string never outgrows the stack; the
+// capacity test is a second guard.
+void GifDecoder::pushString(int code) {
+  while (code > highestRoot_ && stackCount_ < kMaxCodes - 1) {
+    pixelStack_[stackCount_++] = suffix_[code];
+    code = prefix_[code];
+  }
+  pixelStack_[stackCount_++] = std::uint8_t(code);
+}
+
+int GifDecoder::firstIndex(int code) const {
+  for (int steps = 0; code > highestRoot_ && steps < kMaxCodes; ++steps) code = prefix_[code];
+  return code;
+}
+
+void GifDecoder::addEntry(int first) {
+  if (nextCode_ >= kMaxCodes) return;
+  prefix_[nextCode_] = std::uint16_t(prevCode_);
+  suffix_[nextCode_] = std::uint8_t(first);
+  ++nextCode_;
+}
+
+void GifDecoder::outputStack() {
+  std::size_t room = outputSize_ - outputPosition_;
+  std::size_t count = std::min<std::size_t>(std::size_t(stackCount_), room);
+  Pixel* out = output_ + outputPosition_;
+  for (std::size_t i = 0; i < count; ++i) out[i] = palette_[pixelStack_[stackCount_ - 1 - i]];
+  outputPosition_ += count;
+  stackCount_ = 0;  // what falls beyond the surface is dropped
+}
+
+void GifDecoder::run() {
+  if (!readHeader()) return;
+  clearCode_ = 1 << minimumCodeSize_;
+  endCode_ = clearCode_ + 1;
+  highestRoot_ = clearCode_ - 1;
+  resetTable();
+  // A stream that does not open with a clear code is read as if it did: the table is set
+  // up the same way, so no entry below the first free one is ever written or followed.
+  bool afterClear = true;
+  int code = 0;
+  while (readCode(code)) {
+    if (code == endCode_ || outputPosition_ >= outputSize_) break;
+    if (code == clearCode_) {
+      resetTable();
+      do {
+        if (!readCode(code)) return;
+      } while (code == clearCode_);
+      if (code == endCode_) break;
+      afterClear = true;
+    }
+    const bool tableStep = !afterClear;
+    if (afterClear) {
+      if (code >= clearCode_ + 2) code = 0;
+      pushString(code);
+      prevCode_ = code;
+      afterClear = false;
+    } else if (code < nextCode_) {
+      pushString(code);
+      addEntry(pixelStack_[stackCount_ - 1]);
+      prevCode_ = code;
+    } else {
+      // The code being defined by this very step. A code beyond it names an entry that
+      // does not exist yet; it is read as this one, so stale tables are never followed.
+      addEntry(firstIndex(prevCode_));
+      code = nextCode_ - 1;
+      pushString(code);
+      prevCode_ = code;
+    }
+    if (tableStep && nextCode_ >= growLimit_ && codeSize_ < kMaxCodeSize) {
+      growLimit_ *= 2;
+      ++codeSize_;
+    }
+    outputStack();
+  }
+}
+
+}  // namespace
+
+std::size_t MemoryGifInput::read(std::uint8_t* destination, std::size_t n) {
+  const std::size_t count = std::min(n, size_ - position_);
+  if (count > 0) std::memcpy(destination, data_ + position_, count);
+  position_ += count;
+  return count;
+}
+
+bool MemoryGifInput::skip(std::size_t n) {
+  if (n > size_ - position_) {
+    position_ = size_;
+    return false;
+  }
+  position_ += n;
+  return true;
+}
+
+void decodeGif(GifInput& input, Surface& surface) {
+  clearSurface(surface);
+  GifDecoder decoder(input, surface);
+  decoder.run();
+}
+
+int loadGif(const std::string& path, Surface& surface) {
+  clearSurface(surface);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  FileGifInput input(file);
+  decodeGif(input, surface);
+  std::fclose(file);
+  return 1;
+}
+
+}  // namespace pilezo2
