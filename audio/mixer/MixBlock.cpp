@@ -1,0 +1,61 @@
+#include <algorithm>
+#include <cmath>
+
+#include "audio/mixer/MixVoices.h"
+#include "audio/mixer/PlaybackState.h"
+
+namespace pilezo2::audio {
+namespace {
+
+constexpr float kHighestSample = 32767.0f;
+constexpr float kLowestSample = -32768.0f;
+
+// Round to nearest (ties to even, the default rounding mode) and clamp rather than wrap.
+void convertBlock(const float* mixed, std::int16_t* out) {
+  for (std::uint32_t i = 0; i < kBlockFrames * kOutputChannels; ++i) {
+    const float v = std::clamp(std::nearbyint(mixed[i]), kLowestSample, kHighestSample);
+    out[i] = static_cast<std::int16_t>(v);
+  }
+}
+
+}  // namespace
+
+void preparePlayback(PlaybackState& st, XmModule& m, std::int32_t volume) {
+  st.outputPaused.store(false);
+  resetSequencer(st.sequencer, m, volume);
+  st.playingModule = &m;
+  st.ring.assign(static_cast<std::size_t>(kRingFrames) * kOutputChannels, 0);
+  st.fillBlock = 0;
+}
+
+void mixBlock(PlaybackState& st) {
+  float* buffer = st.mixBuffer.data();
+  std::fill(st.mixBuffer.begin(), st.mixBuffer.end(), 0.0f);
+  XmModule* m = st.playingModule;
+  if (m != nullptr) {
+    std::uint32_t left = m->samplesLeftInTick;
+    std::uint32_t done = 0;
+    while (done < kBlockFrames) {
+      if (left == 0) {
+        playTick(st.sequencer);
+        left = m->samplesPerTick;  // read after the tick: a tempo change applies to its own tick
+      }
+      const std::uint32_t n = std::min(left, kBlockFrames - done);
+      mixVoices(st.sequencer.voices, buffer + 2 * done, n);
+      done += n;
+      left -= n;
+    }
+    m->samplesLeftInTick = left;
+  }
+  if (st.ring.size() >= static_cast<std::size_t>(kRingFrames) * kOutputChannels) {
+    convertBlock(buffer, st.ring.data() + static_cast<std::size_t>(st.fillBlock) * kBlockFrames * kOutputChannels);
+  }
+  st.fillBlock = (st.fillBlock + 1) % kRingBlocks;
+  st.blocksMixed.fetch_add(1, std::memory_order_release);
+}
+
+const std::int16_t* ringBlock(const PlaybackState& st, std::uint32_t block) {
+  return st.ring.data() + static_cast<std::size_t>(block % kRingBlocks) * kBlockFrames * kOutputChannels;
+}
+
+}  // namespace pilezo2::audio

@@ -1,0 +1,23 @@
+#pragma once
+// Channel operations shared by the effects, the volume column and the tick driver.
+#include "audio/player/ChannelState.h"
+#include "audio/xm/XmModule.h"
+
+namespace pilezo2::audio {
+
+void resetChannel(ChannelState& ch, const XmSample& s);
+void volumeSlide(ChannelState& ch);
+void portaStep(ChannelState& ch);
+void vibrato(ChannelState& ch);
+void advanceVibrato(ChannelState& ch);
+void tremolo(ChannelState& ch);
+void tremor(ChannelState& ch);
+void autoVibrato(ChannelState& ch, const XmInstrument& ins);
+
+// Stores a non-zero parameter in the memory and returns the memory.
+inline std::uint8_t remember(std::uint8_t& memory, std::uint8_t param) {
+  if (param != 0) memory = param;
+  return memory;
+}
+
+}  // namespace pilezo2::audio

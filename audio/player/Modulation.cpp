@@ -1,0 +1,62 @@
+#include "audio/player/ChannelOps.h"
+
+#include <algorithm>
+
+#include "audio/player/Waveforms.h"
+
+namespace pilezo2::audio {
+namespace {
+
+constexpr int kWaveTop = 31;   // positions run -32..31
+constexpr int kWaveSpan = 64;
+constexpr std::int32_t kMaxVolume = 64;
+
+std::int8_t advancePosition(std::int8_t position, std::uint8_t speed) {
+  int next = position + speed;
+  if (next > kWaveTop) next -= kWaveSpan;
+  return static_cast<std::int8_t>(next);
+}
+
+}  // namespace
+
+void vibrato(ChannelState& ch) {
+  const int a = vibratoAmplitude(ch.waveControl & 3, ch.vibPos);
+  const int d = ((a * ch.vibDepth) >> 5) & ~3;
+  ch.periodDelta = ch.vibPos >= 0 ? -d : d;
+  ch.updateFlags |= FreqChanged;
+}
+
+void advanceVibrato(ChannelState& ch) { ch.vibPos = advancePosition(ch.vibPos, ch.vibSpeed); }
+
+void tremolo(ChannelState& ch) {
+  const int a = tremoloAmplitude((ch.waveControl >> 4) & 3, ch.tremPos);
+  std::int32_t delta = (ch.tremDepth * a) >> 6;
+  if (ch.tremPos >= 0) {
+    delta = std::min(delta, kMaxVolume - ch.volume);
+  } else {
+    delta = -std::min(delta, ch.volume);
+  }
+  ch.volumeDelta = delta;
+  ch.tremPos = advancePosition(ch.tremPos, ch.tremSpeed);
+  ch.updateFlags |= VolChanged;
+}
+
+void tremor(ChannelState& ch) {
+  if (ch.tremorCount >= ch.tremorOn) ch.volumeDelta = -ch.volume;
+  ch.tremorCount = static_cast<std::uint8_t>(ch.tremorCount + 1);
+  if (ch.tremorCount >= ch.tremorOn + ch.tremorOff) ch.tremorCount = 0;
+  ch.updateFlags |= VolChanged;
+}
+
+void autoVibrato(ChannelState& ch, const XmInstrument& ins) {
+  const int a = autoVibratoAmplitude(ins.vibratoType, static_cast<int>(ch.autoVibPos));
+  std::int32_t v = ins.vibratoDepth * a;
+  if (ins.vibratoSweep != 0) v = static_cast<std::int32_t>(ch.autoVibSweepCount) * v / ins.vibratoSweep;
+  ch.periodDelta += v >> 6;
+  ch.autoVibSweepCount = std::min<std::uint32_t>(ch.autoVibSweepCount + 1, ins.vibratoSweep);
+  ch.autoVibPos += ins.vibratoRate;
+  if (ch.autoVibPos > 255) ch.autoVibPos -= 256;
+  ch.updateFlags |= FreqChanged;
+}
+
+}  // namespace pilezo2::audio

@@ -1,0 +1,48 @@
+#include <algorithm>
+
+#include "audio/player/Sequencer.h"
+
+namespace pilezo2::audio {
+namespace {
+
+// Single-precision constants used in double-precision arithmetic: 125 BPM gives 881
+// frames per tick, not 882.
+constexpr float kMillisPerSecond = 1000.0f;
+constexpr float kBeatFactor = 0.4f;
+constexpr float kFramesPerMilli = 44.1f;
+
+}  // namespace
+
+void setBpm(XmModule& m, std::uint32_t bpm) {
+  m.bpm = bpm;
+  const double tempo = std::max<std::uint32_t>(bpm, 1);
+  m.samplesPerTick = static_cast<std::uint32_t>(static_cast<double>(kMillisPerSecond) /
+                                                (tempo * static_cast<double>(kBeatFactor)) *
+                                                static_cast<double>(kFramesPerMilli));
+}
+
+void resetSequencer(Sequencer& seq, XmModule& m, std::int32_t volume) {
+  for (std::size_t i = 0; i < seq.voices.size(); ++i) {
+    seq.voices[i] = Voice{};
+    seq.voices[i].voiceIndex = static_cast<std::uint32_t>(i);
+    seq.voices[i].stepInt = 1;
+  }
+  m.nextOrder = -1;
+  m.nextRow = -1;
+  m.globalVolume.store(volume, std::memory_order_relaxed);
+  m.speed = m.defaultSpeed;
+  m.row = 0;
+  m.orderPos = 0;
+  m.samplesLeftInTick = 0;
+  m.tick = 0;
+  m.patternDelayTicks = 0;
+  setBpm(m, m.defaultBpm);
+  for (int i = 0; i < m.channelCount && i < kMaxChannels; ++i) {
+    seq.channels[static_cast<std::size_t>(i)] = ChannelState{};
+    seq.channels[static_cast<std::size_t>(i)].voice = i;
+  }
+  seq.rowJumped = false;
+  seq.module = &m;
+}
+
+}  // namespace pilezo2::audio
