@@ -1,6 +1,6 @@
 #pragma once
-// Where the shipped data folders are: PILEZO2_DATA (the source tree) when set, else the
-// current folder.
+// Where the shipped data folders are: PILEZO2_DATA when set, else the source tree this
+// test was built from.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +12,8 @@ namespace pilezo2::testing {
 
 inline std::string dataPath(const std::string& relative) {
   const char* root = std::getenv("PILEZO2_DATA");
-  return (root != nullptr && *root != '\0' ? std::string(root) + "/" : std::string()) + relative;
+  const std::string base = root != nullptr && *root != '\0' ? root : PILEZO2_SOURCE_DIR;
+  return base + "/" + relative;
 }
 
 inline std::vector<std::uint8_t> readBytes(const std::string& path) {
