@@ -1,0 +1,91 @@
+// A server and its clients in one process on 127.0.0.1: admission, names, refusal.
+#include "tests/net/NetHarness.h"
+
+namespace pilezo2::net::testing {
+namespace {
+
+TEST(Lobby, AdmissionGivesUniqueNamesJoinedAndWelcome) {
+  Copy server("Bob");
+  Copy first("Bob");
+  Copy second("Bob");
+  const std::uint16_t port = createServer(server, 4);
+  EXPECT_TRUE(server.log.has("Pr\xeat."));
+  joinAndWait(first, server, port, 2);
+  joinAndWait(second, server, port, 3);
+  ASSERT_TRUE(eventually([&] { return first.playerCount() == 3; }));
+
+  // The second Bob becomes Bob0, the third Bob1, on every copy.
+  EXPECT_EQ(first.nameAt(0), "Bob0");
+  EXPECT_EQ(second.nameAt(0), "Bob1");
+  EXPECT_EQ(second.nameAt(1), "Bob");
+  EXPECT_EQ(second.nameAt(2), "Bob0");
+  EXPECT_EQ(first.nameAt(2), "Bob1");
+  EXPECT_EQ(server.nameAt(1), "Bob0");
+  EXPECT_EQ(server.nameAt(2), "Bob1");
+  // IDs from the counter; the Welcome carries max players and the game name.
+  EXPECT_EQ(second.table([](PlayerTable& t) { return int{t.local().id}; }), 2);
+  EXPECT_EQ(second.table([](PlayerTable& t) { return int{t.maxPlayers}; }), 4);
+  EXPECT_TRUE(second.log.has("<< Salon >>"));
+  EXPECT_TRUE(second.log.has("Tapez /help pour consulter l'aide."));
+  EXPECT_TRUE(first.log.has("Connect\xe9."));
+  EXPECT_TRUE(server.log.has("Bob1 connect\xe9 (127.0.0.1) !"));
+  EXPECT_EQ(server.log.colourOf("Bob1 connect\xe9 (127.0.0.1) !"), kRed);
+  ASSERT_TRUE(eventually([&] { return first.log.has("Bob1 connect\xe9 !"); }));
+}
+
+TEST(Lobby, FullRefusesTheThirdPlayerWithoutDisturbingTheSecond) {
+  Copy server("Anne");
+  Copy bruno("Bruno");
+  Copy carla("Carla");
+  const std::uint16_t port = createServer(server, 2);
+  joinAndWait(bruno, server, port, 2);
+  joinGame(carla, port);
+  ASSERT_TRUE(eventually([&] { return carla.log.has("Serveur plein !"); }));
+  EXPECT_TRUE(eventually([&] { return carla.session.stopped() && carla.session.threadsRunning() == 0; }));
+  EXPECT_FALSE(carla.log.has("D\xe9" "connect\xe9 du serveur !"));
+  EXPECT_TRUE(eventually([&] { return server.playerCount() == 2; }));
+  EXPECT_FALSE(bruno.session.stopped());
+  EXPECT_EQ(bruno.playerCount(), 2);
+  EXPECT_FALSE(server.log.has("Carla connect\xe9 (127.0.0.1) !"));
+}
+
+TEST(Lobby, StoppingAndRestartingTheServerAndConnectFailures) {
+  Copy server("Anne");
+  const std::uint16_t port = createServer(server, 2);
+  // A second server on the same port is refused.
+  Copy other("Otto");
+  other.table([](PlayerTable& t) { return t.maxPlayers = 2; });
+  EXPECT_EQ(other.session.startServerOn(port), -2);
+  EXPECT_TRUE(other.log.has("Une partie est d\xe9j\xe0 en cours !"));
+  // Creating again in the same copy stops the old server first.
+  EXPECT_EQ(server.session.startServerOn(port), 0);
+  EXPECT_EQ(server.log.count("Serveur arr\xeat\xe9."), 1);
+  server.session.stopNetwork();
+  EXPECT_EQ(server.log.count("Serveur arr\xeat\xe9."), 2);
+  server.session.joinThreads();
+  // Nobody listens there any more.
+  Copy late("Late");
+  joinGame(late, port);
+  EXPECT_TRUE(eventually([&] { return late.log.has("Serveur introuvable !"); }));
+  EXPECT_EQ(late.session.joinServerAt("no-such-host.invalid", port), -1);
+  EXPECT_TRUE(late.log.has("Adresse introuvable !"));
+}
+
+TEST(Lobby, ClientDisconnectingLogsAndServerSeesDeparture) {
+  Copy server("Anne");
+  Copy bruno("Bruno");
+  Copy carla("Carla");
+  const std::uint16_t port = createServer(server, 4);
+  joinAndWait(bruno, server, port, 2);
+  joinAndWait(carla, server, port, 3);
+  ASSERT_TRUE(eventually([&] { return bruno.playerCount() == 3; }));
+  carla.session.stopNetwork();
+  EXPECT_TRUE(eventually([&] { return carla.log.has("D\xe9" "connect\xe9 du serveur !"); }));
+  EXPECT_TRUE(eventually([&] { return server.log.has("Carla d\xe9" "connect\xe9 (127.0.0.1) !"); }));
+  EXPECT_TRUE(eventually([&] { return bruno.log.has("Carla d\xe9" "connect\xe9 !") && bruno.playerCount() == 2; }));
+  EXPECT_EQ(server.playerCount(), 2);
+  EXPECT_EQ(carla.playerCount(), 1);
+}
+
+}  // namespace
+}  // namespace pilezo2::net::testing
