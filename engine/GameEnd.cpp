@@ -87,7 +87,10 @@ void runGameOver(Game& game) {
   }
   showGameOverTexts(game);
   preciseSleep(game.gameOverHoldMs);
-  game.stepState = StepState::Running;
+  // The window thread dispatches again while the table is up. A sequence reached from
+  // the first spawn of a game, outside any step, leaves the state as it found it.
+  StepState stepping = StepState::Stepping;
+  game.stepState.compare_exchange_strong(stepping, StepState::Running);
   showFinalTable(game);
   game.busy = false;
 }
