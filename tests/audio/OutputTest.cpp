@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -24,13 +25,19 @@ bool eventually(const std::function<bool()>& done) {
   return true;
 }
 
+// Headless runs use SDL's dummy driver unless the caller chose another one.
+class Output : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+};
+
 xw::Song playingSong() {
   xw::Song s = basicSong(2, 16);
   s.patterns[0].at(0, 0) = {kC4, 1, 0, 0, 0};
   return s;
 }
 
-TEST(Output, NoModuleNoPlayback) {
+TEST_F(Output, NoModuleNoPlayback) {
   MusicOutput out;
   EXPECT_FALSE(out.startPlayback(nullptr, 32));
   EXPECT_FALSE(out.stopPlayback(nullptr));
@@ -38,7 +45,7 @@ TEST(Output, NoModuleNoPlayback) {
   EXPECT_FALSE(freeModule(out, none));
 }
 
-TEST(Output, PlaysRefillsPausesAndStops) {
+TEST_F(Output, PlaysRefillsPausesAndStops) {
   MusicOutput out;
   std::unique_ptr<XmModule> m = loadSong(playingSong());
   ASSERT_NE(m, nullptr);
@@ -71,7 +78,7 @@ TEST(Output, PlaysRefillsPausesAndStops) {
   EXPECT_FALSE(out.deviceOpen());
 }
 
-TEST(Output, StartingAgainRestartsTheSong) {
+TEST_F(Output, StartingAgainRestartsTheSong) {
   MusicOutput out;
   std::unique_ptr<XmModule> m = loadSong(playingSong());
   ASSERT_TRUE(out.startPlayback(m.get(), 64));
