@@ -99,6 +99,17 @@ void unregisterGame(DirectoryState& state, const Registration& reg, std::uint32_
   state.games.erase(found);
 }
 
+// A list is answered whole or not at all, within the entries left in this second.
+bool spendEntries(DirectoryState& state, std::size_t count, std::int64_t nowMs) {
+  if (nowMs - state.entryWindowStart >= 1000 || nowMs < state.entryWindowStart) {
+    state.entryWindowStart = nowMs;
+    state.entriesSent = 0;
+  }
+  if (state.entriesSent + count > state.config.entriesPerSecond) return false;
+  state.entriesSent += static_cast<std::uint32_t>(count);
+  return true;
+}
+
 void answerList(const DirectoryState& state, std::uint32_t source, std::uint16_t sourcePort,
                 std::vector<Reply>& replies) {
   for (const ListedGame& listed : state.games) {
@@ -130,6 +141,7 @@ void handleDirectoryDatagram(DirectoryState& state, const std::uint8_t* data, st
   if (size == 1 && isListRequest(data, size)) {
     if (!state.listLimiter.allow(source, nowMs)) return;
     expireGames(state, nowMs);
+    if (!spendEntries(state, state.games.size(), nowMs)) return;
     answerList(state, source, sourcePort, replies);
     return;
   }

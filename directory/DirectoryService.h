@@ -23,6 +23,9 @@ struct DirectoryConfig {
   // A browser asks at most once per 10 s; the answer may be many datagrams.
   std::uint32_t listRequestsPerSourcePerSecond = 1;
   std::uint32_t listRequestsPerSecond = 200;
+  // Entries sent per second in all, whoever asks: a one-byte request with forged source
+  // addresses can never draw more than this much traffic at someone else.
+  std::uint32_t entriesPerSecond = 4096;
   // 16 games refreshed every 5 s make about 3 a second.
   std::uint32_t registrationsPerSourcePerSecond = 32;
   std::uint32_t registrationsPerSecond = 2000;
@@ -52,6 +55,8 @@ struct DirectoryState {
   std::vector<ListedGame> games;
   RateLimiter listLimiter;
   RateLimiter registrationLimiter;
+  std::int64_t entryWindowStart = 0;
+  std::uint32_t entriesSent = 0;
   LogLine log;  // one line per registration change; stderr when empty
 };
 

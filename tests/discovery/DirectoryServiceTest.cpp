@@ -151,6 +151,16 @@ TEST_F(Directory, AnswersListRequestsOncePerSecondPerSource) {
   EXPECT_EQ(list("1.1.1.1", 1000).size(), 1u);
 }
 
+TEST_F(Directory, BoundsTheEntriesSentPerSecondInAll) {
+  state.config.entriesPerSecond = 5;
+  send(registration("a", 1), "10.0.0.5", 0);
+  send(registration("b", 2), "10.0.0.5", 0);
+  EXPECT_EQ(list("1.1.1.1", 0).size(), 2u);
+  EXPECT_EQ(list("1.1.1.2", 0).size(), 2u);
+  EXPECT_TRUE(list("1.1.1.3", 0).empty());  // a whole list or nothing
+  EXPECT_EQ(list("1.1.1.3", 1000).size(), 2u);
+}
+
 TEST_F(Directory, IgnoresWhatItCannotRead) {
   send(Bytes{0}, "10.0.0.5", 0);                    // a LAN query
   send(Bytes{2, 0}, "10.0.0.5", 0);                 // not a one-byte list request
