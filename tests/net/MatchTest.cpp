@@ -16,17 +16,6 @@ FirstPieces firstPieces(Copy& copy) {
   return {copy.game.piece.kind, copy.game.nextKind, copy.game.well};
 }
 
-// Drops pieces until the copy's player has lost; the real game thread locks them.
-void topOut(Copy& copy) {
-  ASSERT_TRUE(eventually([&] {
-    // Held until the piece has landed, then let go so the next one may drop.
-    applyAction(copy.game, MoveFall);
-    eventually([&] { return !copy.game.fastDrop.load(); }, 2000);
-    releaseDropKey(copy.game);
-    return copy.table([](PlayerTable& t) { return t.local().lost != 0; });
-  }));
-}
-
 class Match : public ::testing::Test {
  protected:
   Copy anne{"Anne"};

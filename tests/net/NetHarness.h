@@ -163,4 +163,15 @@ inline void joinAndWait(Copy& client, Copy& server, std::uint16_t port, int expe
   ASSERT_TRUE(eventually([&] { return client.playerCount() == expectedCount && server.playerCount() == expectedCount; }));
 }
 
+// Drops pieces until the copy's player has lost; the real game thread locks them.
+inline void topOut(Copy& copy) {
+  ASSERT_TRUE(eventually([&] {
+    // Held until the piece has landed, then let go so the next one may drop.
+    applyAction(copy.game, MoveFall);
+    eventually([&] { return !copy.game.fastDrop.load(); }, 2000);
+    releaseDropKey(copy.game);
+    return copy.table([](PlayerTable& t) { return t.local().lost != 0; });
+  }));
+}
+
 }  // namespace pilezo2::net::testing
