@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint64_t kSeed = 0x4E554954u;  // "NUIT"
 constexpr float kHorizon = 330;
+constexpr float kPanelsRight = 118;
 constexpr float kMoonX = 252, kMoonY = 74, kMoonRadius = 17;
 
 void paintSky(Canvas& c) {
@@ -56,7 +57,9 @@ void paintWindows(Canvas& c, Random& rng, float x0, float x1, float top, float b
       const float wx = x0 + i * pitch + (pitch - 2) / 2;
       // Warm lamps mostly, some cold screens.
       const Colour lamp = rng.uniform() < 0.8f ? Colour{255, 196, 110} : Colour{170, 210, 255};
-      c.fillRect(wx, wy, wx + 2, wy + 2, lamp, row.windowLevel * rng.range(0.5f, 1.0f));
+      // The side panels' texts lie over the left of the city: its windows glow more softly.
+      const float quiet = wx < kPanelsRight ? 0.4f : 1.0f;
+      c.fillRect(wx, wy, wx + 2, wy + 2, lamp, quiet * row.windowLevel * rng.range(0.5f, 1.0f));
     }
   }
 }
