@@ -99,6 +99,27 @@ void paintMoon(Canvas& c) {
   });
 }
 
+// A far spiral galaxy seen at a slant: a warm core and two bluish arms, a dozen pixels
+// across, for the eye that wanders while the well is low.
+void paintGalaxy(Canvas& c) {
+  const float gx = 158, gy = 64, angle = -0.5f, squash = 0.42f, scale = 6.5f;
+  const float ca = std::cos(angle), sa = std::sin(angle);
+  for (int y = int(gy) - 14; y <= int(gy) + 14; ++y) {
+    for (int x = int(gx) - 14; x <= int(gx) + 14; ++x) {
+      const float dx = x + 0.5f - gx, dy = y + 0.5f - gy;
+      // Into the galaxy's own plane: unrotate, then unsquash.
+      const float u = (dx * ca + dy * sa) / scale, v = (-dx * sa + dy * ca) / (scale * squash);
+      const float r = std::sqrt(u * u + v * v) + 1e-3f;
+      const float theta = std::atan2(v, u);
+      const float arms = std::pow(0.5f + 0.5f * std::cos(2 * theta - 4.0f * std::log(r)), 3.0f);
+      const float disc = std::exp(-r / 0.9f);
+      const float core = std::exp(-r * r / 0.08f);
+      c.add(x, y, Colour{150, 170, 255}, 0.55f * disc * arms);
+      c.add(x, y, Colour{255, 225, 190}, 0.85f * core + 0.18f * disc);
+    }
+  }
+}
+
 }  // namespace
 
 gif::Picture drawEspace() {
@@ -115,8 +136,12 @@ gif::Picture drawEspace() {
     return nx * nx + ny * ny < 1.03f ? 0.0f : 1.0f;
   };
   drawStarField(c, rng, everywhere);
+  // The sun just hidden behind the planet's upper-left limb: a warm bloom over the crescent.
+  c.glow(134, 369, 30, Colour{255, 190, 140}, 0.16f);
+  c.glow(134, 369, 8, Colour{255, 220, 190}, 0.25f);
   paintPlanet(c);
   paintMoon(c);
+  paintGalaxy(c);
   return c.toPicture();
 }
 
