@@ -214,6 +214,13 @@ TEST_F(SoundControlState, MusicOperationsFromSeveralThreadsNeverOverlap) {
   EXPECT_FALSE(sound_->music().moduleLoaded());
 }
 
+TEST_F(SoundControlState, EveryShippedEffectLoadsAndPlays) {
+  for (const char* name : {"Pose", "Ligne", "Tetris", "Niveau", "Perdu"}) {
+    audio::EffectPlayer player;
+    EXPECT_TRUE(player.play(testing::dataPath(std::string("sons/") + name + ".wav").c_str())) << name;
+  }
+}
+
 TEST(ModulePath, BuildsTheFileNameInUtf8AndRefusesEscapes) {
   const struct {
     const char* name;
