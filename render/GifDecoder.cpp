@@ -61,7 +61,7 @@ class GifDecoder {
   std::size_t outputPosition_ = 0;
 
   Pixel palette_[256] = {};  // entries past the file's table stay black
-  std::uint8_t block_[256] = {};
+  std::uint8_t block_[256];  // only bytes read into it are taken
   std::size_t blockLength_ = 0;
   std::size_t blockPosition_ = 0;
   bool inputEnded_ = false;
@@ -76,9 +76,11 @@ class GifDecoder {
   int nextCode_ = 0;
   int growLimit_ = 0;
   int prevCode_ = 0;
-  std::uint16_t prefix_[kMaxCodes] = {};
-  std::uint8_t suffix_[kMaxCodes] = {};
-  std::uint8_t pixelStack_[kMaxCodes] = {};
+  // Not cleared, like the tables of any LZW decoder: an entry is always written before
+  // it is read, since only codes below nextCode are followed.
+  std::uint16_t prefix_[kMaxCodes];
+  std::uint8_t suffix_[kMaxCodes];
+  std::uint8_t pixelStack_[kMaxCodes];
   int stackCount_ = 0;
 };
 

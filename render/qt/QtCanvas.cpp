@@ -14,6 +14,13 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;  // Format_RGB32 wants the top byte set
 constexpr int kPanelCell = 16, kTitleCell = 48, kLogCell = 14;
+// The panels and the log are laid out for characters 7 pixels wide: the score lines
+// must stay inside the 108 pixels the score panel erases, a log line of 37 characters
+// inside the 594-pixel panel. Courier's natural advance at these heights is 8 pixels or
+// more, which would run texts over the frames and leave unerased digits beside them,
+// so those two fonts are narrowed to fit. The titles keep their natural width, which
+// centres "PAUSE" in the well.
+constexpr int kNarrowAdvance = 7;
 
 QRgb toQRgb(ColorRef colour) {
   return qRgb(colorRefRed(colour), colorRefGreen(colour), colorRefBlue(colour));
@@ -28,8 +35,8 @@ QString toQString(const char* text) {
 }
 
 // "Courier New" (Liberation Mono on Linux) at the largest pixel size whose ascent plus
-// descent fits the cell height the layout was made for.
-QFont cellFont(int cellHeight, bool bold) {
+// descent fits the cell height the layout was made for; narrowed when `maxAdvance` is set.
+QFont cellFont(int cellHeight, bool bold, int maxAdvance) {
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
@@ -39,6 +46,14 @@ QFont cellFont(int cellHeight, bool bold) {
     QFontMetrics metrics(font);
     if (metrics.ascent() + metrics.descent() <= cellHeight) break;
   }
+  if (maxAdvance <= 0) return font;
+  const qreal natural = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+  if (natural > maxAdvance) {
+    font.setStretch(std::max(1, int(100.0 * maxAdvance / natural)));
+  }
+  // Where stretching is not honoured, pull the characters together instead.
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+  if (advance > maxAdvance) font.setLetterSpacing(QFont::AbsoluteSpacing, maxAdvance - advance);
   return font;
 }
 
@@ -51,8 +66,9 @@ QtCanvas::QtCanvas()
   composition_.fill(Qt::black);
   const int cells[3] = {kPanelCell, kTitleCell, kLogCell};
   const bool bold[3] = {true, true, false};
+  const int maxAdvance[3] = {kNarrowAdvance, 0, kNarrowAdvance};
   for (int i = 0; i < 3; ++i) {
-    fonts_[i].font = cellFont(cells[i], bold[i]);
+    fonts_[i].font = cellFont(cells[i], bold[i], maxAdvance[i]);
     fonts_[i].cellHeight = cells[i];
     fonts_[i].ascent = QFontMetrics(fonts_[i].font).ascent();
   }

@@ -21,6 +21,12 @@ TEST(QtCanvas, FontCellsFitTheirHeights) {
     EXPECT_GE(metrics.ascent() + metrics.descent(), height - 3);
     EXPECT_EQ(canvas.cellHeight(font), height);
   }
+  // Panel and log texts keep to 7-pixel characters, so lines fit their panels.
+  for (FontId font : {FontId::Panel, FontId::Log}) {
+    QFontMetrics metrics(canvas.font(font));
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Score  : 004321")), 15 * 7);
+    EXPECT_GE(metrics.horizontalAdvance(QStringLiteral("Score  : 004321")), 15 * 6);
+  }
   EXPECT_TRUE(canvas.font(FontId::Panel).bold());
   EXPECT_FALSE(canvas.font(FontId::Log).bold());
 }
