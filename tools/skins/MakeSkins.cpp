@@ -8,6 +8,7 @@
 // --preview: also write PNG previews there: each file as it will look after palette
 // reduction, and a mock-up of the game window for each background and block skin.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -75,6 +76,17 @@ bool writeIcons(const std::filesystem::path& root) {
   return ok;
 }
 
+// Mean difference per channel between the drawing and what the GIF shows, in 0..255 levels.
+double meanError(const Picture& drawn, const Picture& shown) {
+  double sum = 0;
+  for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {
+    for (int shift : {0, 8, 16}) {
+      sum += std::abs(static_cast<int>((drawn.pixels[i] >> shift) & 0xFF) - static_cast<int>((shown.pixels[i] >> shift) & 0xFF));
+    }
+  }
+  return sum / (3.0 * drawn.pixels.size());
+}
+
 std::size_t distinctColours(const Picture& p) {
   return std::set<std::uint32_t>(p.pixels.begin(), p.pixels.end()).size();
 }
@@ -105,10 +117,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root / skin.folder);
     const std::filesystem::path out = root / skin.folder / (std::string(skin.name) + ".gif");
     ok = writeFile(out, bytes) && ok;
-    std::printf("%-22s %3d x %3d  %6zu colours drawn, %3zu kept  %7zu bytes\n",
-                (std::string(skin.folder) + "/" + skin.name).c_str(), drawn.width, drawn.height,
-                distinctColours(drawn), indexed.palette.size(), bytes.size());
     const Picture shown = pilezo2::gif::expand(indexed);
+    std::printf("%-22s %3d x %3d  %6zu colours drawn, %3zu kept, mean error %.2f  %7zu bytes\n",
+                (std::string(skin.folder) + "/" + skin.name).c_str(), drawn.width, drawn.height,
+                distinctColours(drawn), indexed.palette.size(), meanError(drawn, shown), bytes.size());
     (std::strcmp(skin.folder, "images") == 0 ? backgrounds : tileSheets).emplace_back(skin.name, shown);
     if (!preview.empty()) {
       const Picture look = std::strcmp(skin.folder, "blocs") == 0 ? pilezo2::skins::enlarge(shown, kTileZoom) : shown;
