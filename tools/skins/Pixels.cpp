@@ -14,8 +14,8 @@ int shadeAt(int u, int v) {
   if ((u == 2 && v == 2) || (u == 3 && v == 2) || (u == 2 && v == 3)) return 4;
   if (u == 1 || v == 1) return 3;
   if (u == last - 1 || v == last - 1) return 1;
-  // A little dither step into the shadow, as hand-drawn sprites do.
-  if ((u == last - 2 || v == last - 2) && (u + v) % 2 == 0) return 1;
+  // One art pixel of shadow in the corner the light does not reach.
+  if (u == last - 2 && v == last - 2) return 1;
   return 2;
 }
 
