@@ -77,8 +77,8 @@ void lanResponderThread(LanResponder& responder) {
         answerQuery(responder, query, static_cast<std::size_t>(got), sender, nowMilliseconds(),
                     answer);
     if (length == 0) continue;
+    ++responder.answered;  // counted first, so whoever got the answer sees the count
     discovery::sendDatagram(responder.socket, sender, senderPort, answer, length);
-    ++responder.answered;
   }
 }
 

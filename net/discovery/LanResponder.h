@@ -51,7 +51,8 @@ bool startLanResponder(LanResponder& responder, const DiscoveryConfig& config,
                        const Settings& settings, PlayerTable& players, MessageLog& log,
                        std::uint16_t gamePort);
 void lanResponderThread(LanResponder& responder);
-// Stops the thread, waits for it and closes the socket.
+// Stops the thread, waits for it and closes the socket. Never with the table lock held:
+// the thread takes it to read the player counts.
 void stopLanResponder(LanResponder& responder);
 
 // The answer to one received datagram; 0 when it gets none (not a query, or over budget).

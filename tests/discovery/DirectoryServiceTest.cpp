@@ -229,8 +229,8 @@ TEST_F(RunningDirectory, BrowserFindsAPublicGameThenItExpires) {
   ASSERT_TRUE(registerWithDirectory(discovery, settings, players, 6000, true));
   ASSERT_TRUE(waitForLog("registered 127.0.0.1:6000"));
 
+  testing::CollectingSink sink;  // outlives the receive thread
   BrowserSockets browser;
-  testing::CollectingSink sink;
   ASSERT_TRUE(openBrowserSockets(browser));
   startBrowserReceive(browser, sink);
   sendDirectoryRequest(browser, discovery, settings.master);

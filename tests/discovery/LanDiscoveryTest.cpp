@@ -82,8 +82,8 @@ TEST_F(LanDiscovery, AnswersAreBoundedPerSourceAndSecond) {
 
 TEST_F(LanDiscovery, BrowserListsTheServerWithItsAddressAndGamePort) {
   startServer(6000);
+  CollectingSink sink;  // outlives the receive thread
   BrowserSockets browser;
-  CollectingSink sink;
   ASSERT_TRUE(openBrowserSockets(browser));
   startBrowserReceive(browser, sink);
   sendLanQuery(browser, config);
@@ -102,8 +102,8 @@ TEST_F(LanDiscovery, BrowserListsTheServerWithItsAddressAndGamePort) {
 
 TEST_F(LanDiscovery, RefreshUpdatesTheRowsOfEveryListWithTheAddress) {
   startServer(6000);
+  CollectingSink sink;  // outlives the receive thread
   BrowserSockets browser;
-  CollectingSink sink;
   ASSERT_TRUE(openBrowserSockets(browser));
   startBrowserReceive(browser, sink);
 

@@ -118,8 +118,8 @@ TEST_F(ServerBeingFound, BrowserFindsTheGameAndJoiningTheRowReachesIt) {
   net::NetSession joining(joiner);
   DiscoveryConfig browserConfig = loopbackConfig();
   browserConfig.udpPort = discovery.responder().boundPort;
+  testing::CollectingSink sink;  // outlives the receive thread
   BrowserSockets browser;
-  testing::CollectingSink sink;
   ASSERT_TRUE(openBrowserSockets(browser));
   startBrowserReceive(browser, sink);
   sendLanQuery(browser, browserConfig);
