@@ -66,6 +66,33 @@ class RecordingView : public GameView {
   void drawPauseScreen() override { ++pauseScreens; }
   void redrawWell() override { ++wellRedraws; }
   void redrawPiece() override { ++pieceRedraws; }
+  void drawWellCell(int u, int v, std::uint8_t tile) override {
+    std::lock_guard<std::mutex> hold(lock);
+    filledCells.push_back({v, u});
+    EXPECT_EQ(tile, kWallCell);
+  }
+  void restoreWellCell(int u, int v) override {
+    std::lock_guard<std::mutex> hold(lock);
+    restoredCells.push_back({v, u});
+  }
+  void drawText(FontId font, int x, int y, const char* text, ColorRef colour, bool opaque) override {
+    std::lock_guard<std::mutex> hold(lock);
+    texts.push_back({font, x, y, text, colour, opaque});
+  }
+  void presentWell() override { ++wellPresents; }
+  struct Text {
+    FontId font;
+    int x;
+    int y;
+    std::string text;
+    ColorRef colour;
+    bool opaque;
+  };
+  std::mutex lock;
+  std::vector<Cell> filledCells;    // (visible row, visible column)
+  std::vector<Cell> restoredCells;  // (visible row, visible column)
+  std::vector<Text> texts;
+  std::atomic<int> wellPresents{0};
   std::atomic<int> scoreTableDraws{0};
   std::atomic<int> pauseScreens{0};
   std::atomic<int> wellRedraws{0};
