@@ -1,5 +1,7 @@
 // pilezo2-directory: the public game directory that Pilezo2 servers register with and
 // browsers ask for games. Usage: pilezo2-directory [--bind ADDRESS] [--port PORT]
+// It logs to standard error: the address it listens on, then one line per game
+// registered, unregistered or expired.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,7 @@ bool readOptions(int argc, char** argv, pilezo2::directory::DirectoryConfig& con
       std::strcpy(config.bindAddress, argv[++i]);
     } else if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
       const long port = std::strtol(argv[++i], nullptr, 10);
-      if (port < 1 || port > 65535) return false;
+      if (port < 0 || port > 65535) return false;  // 0: any free port, told on stderr
       config.port = static_cast<std::uint16_t>(port);
     } else {
       return false;
