@@ -4,7 +4,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "tests/tools/ReferenceGifReader.h"
 #include "tools/gif/GifWriter.h"
 
 namespace pilezo2::gif {
@@ -31,6 +36,28 @@ TEST(GifQtCrossCheck, QtReadsTheSamePixels) {
     for (int x = 0; x < p.width; ++x) {
       const Rgb c = p.palette[p.indices[static_cast<std::size_t>(y) * p.width + x]];
       ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, packPixel(c)) << x << "," << y;
+    }
+  }
+}
+
+TEST(GifQtCrossCheck, QtSeesTheShippedFilesAsTheGameDoes) {
+  const char* root = std::getenv("PILEZO2_DATA");
+  const std::string base = root && *root ? root : PILEZO2_SOURCE_DIR;
+  for (const char* name : {"images/Espace.gif", "images/Aurore.gif", "images/Abysses.gif", "images/Nuit.gif",
+                           "blocs/D\xc3\xa9grad\xc3\xa9s.gif", "blocs/Verre.gif", "blocs/Pixels.gif"}) {
+    std::ifstream file(base + "/" + name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size())), "GIF")) << name;
+    const std::size_t count = static_cast<std::size_t>(image.width()) * image.height();
+    const testing::DecodedGif game = testing::readGifLikeTheGame(bytes, count);
+    ASSERT_EQ(game.pixels.size(), count) << name;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, game.pixels[static_cast<std::size_t>(y) * image.width() + x])
+            << name << " " << x << "," << y;
+      }
     }
   }
 }
