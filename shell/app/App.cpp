@@ -1,0 +1,103 @@
+#include "shell/app/App.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <cstring>
+#include <ctime>
+
+#include "engine/Engine.h"
+#include "engine/TableAccess.h"
+#include "shell/app/AppIcon.h"
+#include "shell/app/GameViewWidget.h"
+#include "shell/app/MainWindow.h"
+#include "shell/app/RendererScreen.h"
+#include "shell/app/SdlJoystick.h"
+#include "shell/app/StepGate.h"
+
+namespace pilezo2 {
+namespace {
+
+// Milliseconds of the monotonic clock, as the tick count seeded the generator.
+std::uint32_t tickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+WindowMetrics metricsOf(const MainWindow& window) {
+  WindowMetrics metrics;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    metrics.screenWidth = screen->size().width();
+    metrics.screenHeight = screen->size().height();
+  }
+  metrics.frameWidth = window.frameWidth();
+  metrics.frameHeight = window.frameHeight();
+  return metrics;
+}
+
+}  // namespace
+
+App::App()
+    : screen_(std::make_unique<RendererScreen>(game_)),
+      joystick_(std::make_unique<SdlJoystick>(SdlJoystick::Handlers{
+          [this](std::uint16_t x, std::uint16_t y) { window_->input().stickMoved(x, y); },
+          [this](unsigned b) { window_->input().stickButtonsDown(b); },
+          [this](unsigned b) { window_->input().stickButtonsUp(b); }})),
+      window_(std::make_unique<MainWindow>(game_, *screen_, *joystick_)),
+      gate_(std::make_unique<StepGate>(game_)) {
+  plugPorts();
+}
+
+// The game thread may still be inside a step that draws: end it before the drawing goes.
+App::~App() {
+  game_.quitting = true;
+  stopGameThread(game_);
+  qApp->removeEventFilter(gate_.get());
+}
+
+void App::plugPorts() {
+  game_.window = window_.get();
+  screen_->showOn(&window_->view());
+}
+
+void App::startUp() {
+  game_.random.set(tickCount());
+  withTable(game_, [](PlayerTable& t) { t.local().playing = 0; });
+  game_.log->clearMessageLog();
+  loadScoreTable(game_.scores, game_.scoreFile);
+  window_->setWindowIcon(appIcon());
+  window_->measureFrame();
+  loadSettings(game_.settings, localHostName().c_str(), metricsOf(*window_));
+  saveSettings(game_.settings);
+  withTable(game_, [this](PlayerTable& t) {
+    std::memcpy(t.local().name, game_.settings.nick, sizeof game_.settings.nick);
+  });
+  window_->move(game_.settings.xpos, game_.settings.ypos);
+  if (game_.settings.useJoy != 0) joystick_->capture();
+  window_->fillSkinMenus();
+  window_->checkMenusFromSettings();
+  screen_->loadBackground();
+  screen_->loadBlockTiles();
+  qApp->installEventFilter(gate_.get());
+  window_->show();
+}
+
+int App::runLoop() { return QApplication::exec(); }
+
+void App::shutDown() {
+  game_.quitting = true;
+  game_.sound->stopMusic();
+  game_.network->stopNetwork();
+  saveSettings(game_.settings);
+  joystick_->release();
+}
+
+int App::run() {
+  startUp();
+  const int code = runLoop();
+  shutDown();
+  return code;
+}
+
+}  // namespace pilezo2

@@ -1,0 +1,44 @@
+#pragma once
+// One running copy of the program: the game, its drawing, sound and network, the joystick
+// and the main window, set up and torn down in a fixed order. Nothing here is global.
+#include <memory>
+
+#include "engine/Game.h"
+
+namespace pilezo2 {
+
+class MainWindow;
+class RendererScreen;
+class SdlJoystick;
+class StepGate;
+
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Everything up to showing the window.
+  void startUp();
+  // The message loop, until the window is closed.
+  int runLoop();
+  // Music, network, settings file and joystick, after the loop.
+  void shutDown();
+  int run();
+
+  Game& game() { return game_; }
+  MainWindow& window() { return *window_; }
+  RendererScreen& screen() { return *screen_; }
+
+ private:
+  void plugPorts();
+
+  Game game_;
+  std::unique_ptr<RendererScreen> screen_;
+  std::unique_ptr<SdlJoystick> joystick_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<StepGate> gate_;
+};
+
+}  // namespace pilezo2
