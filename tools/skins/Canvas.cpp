@@ -89,10 +89,10 @@ void Canvas::fillPolygon(const std::vector<Point>& points, Colour c, float alpha
 
 void Canvas::fillRect(float x0, float y0, float x1, float y1, Colour c, float alpha) {
   for (int y = static_cast<int>(std::floor(y0)); y < static_cast<int>(std::ceil(y1)); ++y) {
-    const float cover_y = std::min(y1, y + 1.0f) - std::max(y0, float(y));
+    const float coverY = std::min(y1, y + 1.0f) - std::max(y0, float(y));
     for (int x = static_cast<int>(std::floor(x0)); x < static_cast<int>(std::ceil(x1)); ++x) {
-      const float cover_x = std::min(x1, x + 1.0f) - std::max(x0, float(x));
-      blend(x, y, c, alpha * cover_x * cover_y);
+      const float coverX = std::min(x1, x + 1.0f) - std::max(x0, float(x));
+      blend(x, y, c, alpha * coverX * coverY);
     }
   }
 }

@@ -7,6 +7,11 @@ namespace {
 
 constexpr int kSpikeLength = 9;
 
+// Most stars look white; some lean blue, some yellow or orange. Weights are out of 100.
+constexpr Colour kTints[] = {
+    {255, 255, 255}, {200, 220, 255}, {170, 195, 255}, {255, 244, 220}, {255, 222, 170}, {255, 190, 140}};
+constexpr int kWeights[] = {30, 25, 12, 18, 10, 5};
+
 bool keep(Canvas& canvas, Random& rng, const StarField& field, float& x, float& y) {
   x = rng.range(0, float(canvas.width()));
   y = rng.range(0, float(canvas.height()));
@@ -26,10 +31,6 @@ void drawPoint(Canvas& canvas, float x, float y, Colour c, float amount) {
 }  // namespace
 
 Colour starColour(Random& rng) {
-  // Most stars look white; some lean blue, some yellow or orange.
-  static constexpr Colour kTints[] = {
-      {255, 255, 255}, {200, 220, 255}, {170, 195, 255}, {255, 244, 220}, {255, 222, 170}, {255, 190, 140}};
-  static constexpr int kWeights[] = {30, 25, 12, 18, 10, 5};
   int pick = rng.below(100);
   for (int i = 0; i < 6; ++i) {
     if (pick < kWeights[i]) return kTints[i];
