@@ -57,6 +57,11 @@ void sendRefreshQuery(const BrowserSockets& browser, const DiscoveryConfig& conf
   sendOneByte(browser.sockets[RefreshSocket], address, config.udpPort, kQueryByte);
 }
 
+void sendRowRefresh(const BrowserSockets& browser, const DiscoveryConfig& config,
+                    const ServerRow& row) {
+  sendRefreshQuery(browser, config, discovery::splitAddress(row.address, kDiscoveryPort).host);
+}
+
 void startBrowserReceive(BrowserSockets& browser, BrowserRowSink& sink) {
   if (browser.receiver.joinable()) return;
   browser.closing = false;

@@ -58,6 +58,10 @@ void sendDirectoryRequest(const BrowserSockets& browser, const DiscoveryConfig& 
 void sendRefreshQuery(const BrowserSockets& browser, const DiscoveryConfig& config,
                       const std::string& host);
 
+// The update command for one row: a refresh query to the host of its address.
+void sendRowRefresh(const BrowserSockets& browser, const DiscoveryConfig& config,
+                    const ServerRow& row);
+
 // Starts browserReceiveThread; the sink must outlive closeBrowserSockets.
 void startBrowserReceive(BrowserSockets& browser, BrowserRowSink& sink);
 void browserReceiveThread(BrowserSockets& browser, BrowserRowSink& sink);

@@ -116,7 +116,7 @@ TEST_F(LanDiscovery, RefreshUpdatesTheRowsOfEveryListWithTheAddress) {
     std::lock_guard hold(players.lock);
     players.playerCount = 4;
   }
-  sendRefreshQuery(browser, config, "127.0.0.1");
+  sendRowRefresh(browser, config, lists.rows[Favourites][0]);
   ASSERT_TRUE(sink.waitForRefreshes(1));
   applyRefresh(lists, sink.refreshed()[0]);
 

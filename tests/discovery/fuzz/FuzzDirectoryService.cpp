@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pilezo2::directory::DirectoryConfig config;
   config.maxGames = 8;
   config.maxGamesPerSource = 3;
+  config.rememberedSources = 4;  // small, so forgetting sources is exercised too
   pilezo2::directory::DirectoryState state(config, [](const std::string&) {});
   std::vector<pilezo2::directory::Reply> replies;
   std::int64_t now = 0;
