@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -210,6 +211,38 @@ TEST_F(RepaintTest, EightPlayerLobby) {
   EXPECT_EQ(at(325 + 5, 3), 0u);
   // The well area shows only the picture under the table.
   EXPECT_EQ(at(125, 300), backgroundPixel(125, 300));
+}
+
+TEST_F(RepaintTest, DrawingFromSeveralThreadsStaysWhole) {
+  // Log lines, opponents and piece moves from other threads while the window thread
+  // repaints: each sequence runs whole, so the last repaint shows every frame intact
+  // and nothing waits forever.
+  game.players.maxPlayers = 4;
+  game.players.playerCount = 3;
+  for (int s = 1; s < 3; ++s) game.players.slots[s].id = std::uint8_t(s);
+  game.local().playing = 1;
+  game.piece.kind = 7;
+  for (int i = 0; i < 4; ++i) game.piece.cells[i] = {10, 4 + i};
+  game.lastGood = game.piece.cells;
+  std::vector<std::thread> threads;
+  threads.emplace_back([&] {
+    for (int i = 0; i < 40; ++i) renderer.repaintAll(i % 2 == 0);
+  });
+  threads.emplace_back([&] {
+    for (int i = 0; i < 200; ++i) renderer.addMessage("Joueur1 : salut tout le monde", kColourWhite);
+  });
+  threads.emplace_back([&] {
+    for (int i = 0; i < 200; ++i) {
+      renderer.rebuildOpponentBoard(1 + i % 2);
+      renderer.drawOpponents();
+    }
+  });
+  for (auto& thread : threads) thread.join();
+  renderer.repaintAll(false);
+  screen = canvas.copyScreen();
+  expectFrame(119, 2, 322, 405, 0xFFFFFF);
+  expectFrame(325, 2, 390, 142, 0xFFFFFF);
+  expectFrame(325, 145, 594, 405, 0xFFFFFF);
 }
 
 }  // namespace
