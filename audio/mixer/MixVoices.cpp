@@ -9,7 +9,6 @@ namespace pilezo2::audio {
 namespace {
 
 using Position = std::int64_t;  // 32.32 fixed point; signed so a backwards step may pass 0
-constexpr Position kOneSample = Position{1} << 32;
 constexpr std::uint64_t kFarDistance = std::uint64_t{1} << 24;  // samples: beyond one block
 constexpr float kGainUnit = 1.0f / 255.0f;
 constexpr float kFracUnit = 1.0f / 2147483648.0f;  // the fraction is taken with 31 bits

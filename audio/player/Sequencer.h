@@ -19,8 +19,8 @@ struct Sequencer {
   bool rowJumped = false;  // a position jump was met earlier in the current row
 };
 
-// bpm and samplesPerTick (output frames per tick). A tempo of 0 counts as 1 so that a
-// tick always lasts at least one frame.
+// bpm and samplesPerTick (output frames per tick). The tempo is kept within 1..255, the
+// range of the tempo effect, so a tick always lasts at least 432 frames.
 void setBpm(XmModule& m, std::uint32_t bpm);
 // Song position, tempo, channels and voices as they are when a module starts.
 void resetSequencer(Sequencer& seq, XmModule& m, std::int32_t volume);

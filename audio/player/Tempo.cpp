@@ -10,12 +10,15 @@ namespace {
 constexpr float kMillisPerSecond = 1000.0f;
 constexpr float kBeatFactor = 0.4f;
 constexpr float kFramesPerMilli = 44.1f;
+// The tempo effect reaches 255 at most; a header asking more (up to 65,535) would run a
+// tick for every output frame or two.
+constexpr std::uint32_t kFastestBpm = 255;
 
 }  // namespace
 
 void setBpm(XmModule& m, std::uint32_t bpm) {
-  m.bpm = bpm;
-  const double tempo = std::max<std::uint32_t>(bpm, 1);
+  m.bpm = std::clamp<std::uint32_t>(bpm, 1, kFastestBpm);
+  const double tempo = m.bpm;
   m.samplesPerTick = static_cast<std::uint32_t>(static_cast<double>(kMillisPerSecond) /
                                                 (tempo * static_cast<double>(kBeatFactor)) *
                                                 static_cast<double>(kFramesPerMilli));
