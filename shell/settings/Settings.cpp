@@ -19,6 +19,7 @@ constexpr int kClientWidth = 325;
 constexpr int kClientHeight = 408;
 constexpr const char* kDefaultImage = "Espace";
 constexpr const char* kDefaultBlocks = "D\xe9grad\xe9s";
+// A settings file is a few hundred bytes; a larger one is read (and kept) up to here.
 constexpr std::size_t kMostIniBytes = 1 << 20;
 
 template <std::size_t N>
@@ -53,7 +54,6 @@ void writeInteger(IniFile& ini, const char* section, const char* key, Field fiel
   ini.set(section, key, text);
 }
 
-IniFile readIni(const std::string& path) { return IniFile::fromUtf8(readFilePrefix(path, kMostIniBytes)); }
 }  // namespace
 
 bool Settings::musicOn() const { return std::strcmp(music, kNoMusic) != 0; }
@@ -102,8 +102,13 @@ void setDefaultSettings(Settings& settings, const char* hostName, const WindowMe
 
 void loadSettings(Settings& settings, const char* hostName, const WindowMetrics& metrics,
                   const std::string& path) {
+  loadSettingsText(settings, hostName, metrics, readFilePrefix(path, kMostIniBytes));
+}
+
+void loadSettingsText(Settings& settings, const char* hostName, const WindowMetrics& metrics,
+                      const std::string& fileText) {
   setDefaultSettings(settings, hostName, metrics);
-  const IniFile ini = readIni(path);
+  const IniFile ini = IniFile::fromUtf8(fileText);
   readText(ini, "Game", "Nick", settings.nick);
   readInteger(ini, "Game", "Level", settings.gameLevel);
   readInteger(ini, "Game", "Height", settings.gameHeight);
@@ -135,9 +140,14 @@ void loadSettings(Settings& settings, const char* hostName, const WindowMetrics&
   readInteger(ini, "Window", "Ypos", settings.ypos);
 }
 
-// Master and HostIP are the user's own: they are read, never written.
 bool saveSettings(const Settings& settings, const std::string& path) {
-  IniFile ini = readIni(path);
+  const std::string text = settingsText(settings, readFilePrefix(path, kMostIniBytes));
+  return replaceFile(path, text.data(), text.size());
+}
+
+// Master and HostIP are the user's own: they are read, never written.
+std::string settingsText(const Settings& settings, const std::string& fileText) {
+  IniFile ini = IniFile::fromUtf8(fileText);
   ini.set("Game", "Nick", settings.nick);
   writeInteger(ini, "Game", "Level", settings.gameLevel);
   writeInteger(ini, "Game", "Height", settings.gameHeight);
@@ -165,8 +175,7 @@ bool saveSettings(const Settings& settings, const std::string& path) {
   writeInteger(ini, "Netplay", "Height", settings.netHeight);
   writeInteger(ini, "Window", "Xpos", settings.xpos);
   writeInteger(ini, "Window", "Ypos", settings.ypos);
-  const std::string text = ini.toUtf8();
-  return replaceFile(path, text.data(), text.size());
+  return ini.toUtf8();
 }
 
 }  // namespace pilezo2

@@ -63,6 +63,11 @@ void setDefaultSettings(Settings& settings, const char* hostName, const WindowMe
 void loadSettings(Settings& settings, const char* hostName, const WindowMetrics& metrics,
                   const std::string& path = kSettingsFileName);
 bool saveSettings(const Settings& settings, const std::string& path = kSettingsFileName);
+// The same two steps on the text of a file (UTF-8): what loadSettings reads from it, and
+// the file saveSettings would write over it.
+void loadSettingsText(Settings& settings, const char* hostName, const WindowMetrics& metrics,
+                      const std::string& fileText);
+std::string settingsText(const Settings& settings, const std::string& fileText);
 // Optional minus sign, then digits up to the first other character; anything else is 0.
 std::int32_t strToInt(const char* text);
 void removeSpaces(char* text);
