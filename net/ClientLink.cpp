@@ -42,6 +42,7 @@ bool connectWithin(int socket, const sockaddr_in& address, int limitMs, const bo
 void NetSession::adoptServerConnection(int socket) {
   std::lock_guard<std::mutex> hold(table_.lock);
   mainSocket_ = socket;
+  stoppedByOrder_ = false;
   connections_[0].buffer.clear();
   table_.isServer = false;
   netStopped_ = false;
@@ -107,8 +108,15 @@ bool NetSession::serveServerInput() {
 
 void NetSession::receiveThread(int socket) {
   for (;;) {
-    const int ready = waitReadable(socket, timings.pollWaitMs);
-    const bool failed = ready < 0 || (ready > 0 && !serveServerInput());
+    // Stopped from outside this thread (the menu, a new game): the link was closed
+    // under us, which the player hears of like any lost connection.
+    // Stopped by a server's order (Full, Banned, a kick): the handler has said why.
+    if (stoppedByOrder_) break;
+    bool failed = netStopped_;
+    if (!failed) {
+      const int ready = waitReadable(socket, timings.pollWaitMs);
+      failed = ready < 0 || (ready > 0 && !serveServerInput());
+    }
     if (failed) {
       stopNetwork();
       log(kRed, text::kDisconnected);
@@ -120,7 +128,6 @@ void NetSession::receiveThread(int socket) {
       game_.view->drawOpponents();
       break;
     }
-    if (netStopped_) break;
   }
   {
     std::lock_guard<std::mutex> hold(table_.lock);

@@ -134,7 +134,10 @@ int NetSession::joinServerAt(const char* host, std::uint16_t port) {
 }
 
 void NetSession::apply(AfterLock& after) {
-  if (after.stopNetwork) stopNetwork();
+  if (after.stopNetwork) {
+    stoppedByOrder_ = true;
+    stopNetwork();
+  }
   for (int i = 0; i < after.lineCount; ++i) log(after.lines[i].colour, after.lines[i].text);
   if (after.start) {
     game_.random.set(after.start->seed);

@@ -130,6 +130,7 @@ class NetSession final : public NetworkPort {
   int mainSocket_ = -1;  // listening socket, or the link to the server; under the table lock
   bool connectCancelled_ = false;
   std::atomic<bool> netStopped_{true};
+  std::atomic<bool> stoppedByOrder_{false};  // a client stopped by the server's reply
   std::atomic<int> netThreads_{0};
   std::mutex startLock_;  // one start decision at a time
   std::thread acceptThread_;

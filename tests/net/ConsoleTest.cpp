@@ -49,8 +49,8 @@ TEST_F(ConsoleLines, HelpUnknownLevelAndHeight) {
 TEST_F(ConsoleLines, NickOnClientAndServer) {
   runConsoleLine(bob.session, "/nick Bartholomew");  // cut to 8
   ASSERT_TRUE(eventually([&] { return bob.nameAt(0) == "Bartholo"; }));
-  EXPECT_TRUE(anne.log.has("Bob -> Bartholo"));
-  EXPECT_TRUE(bob.log.has("Bob -> Bartholo"));
+  EXPECT_TRUE(eventually([&] { return anne.log.has("Bob -> Bartholo"); }));
+  EXPECT_TRUE(eventually([&] { return bob.log.has("Bob -> Bartholo"); }));
   // The server takes its new name at once and makes it unique.
   runConsoleLine(anne.session, "/nick Bartholo");
   EXPECT_EQ(anne.nameAt(0), "Barthol0");  // a full-length name gives its 8th character

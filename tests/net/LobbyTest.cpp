@@ -25,10 +25,10 @@ TEST(Lobby, AdmissionGivesUniqueNamesJoinedAndWelcome) {
   // IDs from the counter; the Welcome carries max players and the game name.
   EXPECT_EQ(second.table([](PlayerTable& t) { return int{t.local().id}; }), 2);
   EXPECT_EQ(second.table([](PlayerTable& t) { return int{t.maxPlayers}; }), 4);
-  EXPECT_TRUE(second.log.has("<< Salon >>"));
-  EXPECT_TRUE(second.log.has("Tapez /help pour consulter l'aide."));
+  EXPECT_TRUE(eventually([&] { return second.log.has("<< Salon >>"); }));
+  EXPECT_TRUE(eventually([&] { return second.log.has("Tapez /help pour consulter l'aide."); }));
   EXPECT_TRUE(first.log.has("Connect\xe9."));
-  EXPECT_TRUE(server.log.has("Bob1 connect\xe9 (127.0.0.1) !"));
+  EXPECT_TRUE(eventually([&] { return server.log.has("Bob1 connect\xe9 (127.0.0.1) !"); }));
   EXPECT_EQ(server.log.colourOf("Bob1 connect\xe9 (127.0.0.1) !"), kRed);
   ASSERT_TRUE(eventually([&] { return first.log.has("Bob1 connect\xe9 !"); }));
 }

@@ -12,6 +12,8 @@ struct FirstPieces {
 };
 
 FirstPieces firstPieces(Copy& copy) {
+  // The game thread runs once startGame has drawn the first pieces.
+  EXPECT_TRUE(eventually([&] { return copy.game.stepState.load() != StepState::Idle; }));
   std::lock_guard<std::mutex> hold(copy.game.engineLock);
   return {copy.game.piece.kind, copy.game.nextKind, copy.game.well};
 }
@@ -92,7 +94,9 @@ TEST_F(Match, EachPlayerStartsThreePausesAndAnyoneEndsThem) {
   for (int press = 0; press < 7; ++press) {
     togglePause(anne.game);
     const bool paused = press % 2 == 0 && press < 6;
-    EXPECT_TRUE(eventually([&] { return (carla.game.pause.load() == PauseState::Key) == paused; })) << press;
+    for (Copy* copy : {&bruno, &carla}) {
+      EXPECT_TRUE(eventually([&] { return (copy->game.pause.load() == PauseState::Key) == paused; })) << press;
+    }
   }
   EXPECT_EQ(anne.game.pause.load(), PauseState::None);  // the seventh press was refused
   EXPECT_EQ(carla.log.count("Anne : pause d\xe9marr\xe9" "e"), 3);
@@ -131,7 +135,7 @@ TEST_F(Match, DepartureDuringAMatchGivesLeftAndTheMatchGoesOn) {
   everybodyReady();
   carla.session.stopNetwork();
   ASSERT_TRUE(eventually([&] { return bruno.log.has("Carla d\xe9" "connect\xe9 !"); }));
-  EXPECT_TRUE(anne.log.has("Carla d\xe9" "connect\xe9 (127.0.0.1) !"));
+  EXPECT_TRUE(eventually([&] { return anne.log.has("Carla d\xe9" "connect\xe9 (127.0.0.1) !"); }));
   EXPECT_TRUE(bruno.playing());
   EXPECT_TRUE(anne.playing());
   EXPECT_EQ(anne.table([](PlayerTable& t) { return int{t.winnerSlot}; }), kNoWinner);
