@@ -64,12 +64,13 @@ std::size_t answerQuery(LanResponder& responder, const std::uint8_t* data, std::
 }
 
 void lanResponderThread(LanResponder& responder) {
-  std::uint8_t query[kQueryCapacity];
+  // Room for the longest datagram we accept, so a longer one is seen as such and ignored.
+  std::uint8_t query[kMaxDatagram + 1];
   std::uint8_t answer[kMaxGameInfoBytes];
   while (!responder.stopping) {
     std::uint32_t sender = 0;
     std::uint16_t senderPort = 0;
-    const long got = discovery::receiveDatagram(responder.socket, query, sizeof query,
+    const long got = discovery::receiveDatagram(responder.socket, query, kMaxDatagram,
                                                 kResponderWaitMs, sender, senderPort);
     if (got < 0) break;
     if (got == 0) continue;

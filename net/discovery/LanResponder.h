@@ -19,7 +19,6 @@ inline constexpr std::uint32_t kAnswersPerSourcePerSecond = 5;
 inline constexpr std::uint32_t kAnswersPerSecond = 100;
 inline constexpr std::size_t kRememberedSources = 64;
 inline constexpr int kResponderWaitMs = 100;
-inline constexpr std::size_t kQueryCapacity = 64;
 
 inline constexpr ColorRef kDiscoveryRed = 0x000000FF;
 inline constexpr const char* kSocketFailedText = "Impossible de cr\xe9" "er la socket !";

@@ -54,6 +54,7 @@ TEST_F(LanDiscovery, ResponderAnswersOnlyDatagramsStartingWithZero) {
   Probe browser;
   browser.send(responder.boundPort, {2});
   browser.send(responder.boundPort, {1, 0});
+  browser.send(responder.boundPort, Bytes(kMaxDatagram + 1, 0));
   browser.send(responder.boundPort, {0, 9, 9});
   EXPECT_EQ(browser.receive().size(), 14u);
   EXPECT_EQ(responder.answered.load(), 1u);
