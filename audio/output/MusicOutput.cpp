@@ -1,6 +1,8 @@
 #include "audio/output/MusicOutput.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cstring>
@@ -12,6 +14,14 @@ constexpr auto kRefillPoll = std::chrono::milliseconds(5);
 constexpr auto kPausedPoll = std::chrono::milliseconds(10);
 constexpr auto kExitPoll = std::chrono::milliseconds(10);
 constexpr Uint16 kDeviceBufferFrames = 1024;
+
+// The refill thread should win against the game's own threads; without the right to
+// real-time scheduling this fails, harmlessly: the two-second ring absorbs the delays.
+void raisePriority(std::thread& t) {
+  sched_param param{};
+  param.sched_priority = sched_get_priority_min(SCHED_RR);
+  pthread_setschedparam(t.native_handle(), SCHED_RR, &param);
+}
 
 void waitUntilClear(const std::atomic<bool>& flag) {
   while (flag.load(std::memory_order_acquire)) std::this_thread::yield();
@@ -80,6 +90,7 @@ bool MusicOutput::startPlayback(XmModule* module, std::int32_t volume) {
   st.stopRequested.store(false);
   st.threadExited.store(false);
   thread_ = std::thread(&MusicOutput::refillLoop, this);
+  raisePriority(thread_);
   return true;
 }
 

@@ -305,6 +305,68 @@ TEST(Loader, NeverAllocatesMoreThanTheFileHolds) {
   EXPECT_LE(smp.loopEnd(), smp.length);
 }
 
+std::uint32_t readLe(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+// Rewrites a 1.04 file in FastTracker 2's older 1.02 layout: instrument and sample headers
+// first, then the patterns with one-byte row counts (minus 1), then all sample data.
+std::vector<std::uint8_t> olderLayout(const std::vector<std::uint8_t>& current, int patterns, int instruments) {
+  std::vector<std::uint8_t> out(current.begin(), current.begin() + kFirstPatternOffset);
+  out[58] = 0x02;
+  out[59] = 0x01;
+  std::vector<std::uint8_t> patternBytes, instrumentBytes, sampleData;
+  std::size_t at = kFirstPatternOffset;
+  for (int p = 0; p < patterns; ++p) {
+    const std::uint32_t rows = readLe(current, at + 5, 2);
+    const std::uint32_t size = readLe(current, at + 7, 2);
+    const std::uint8_t header[8] = {8, 0, 0, 0, 0, static_cast<std::uint8_t>(rows - 1), current[at + 7], current[at + 8]};
+    patternBytes.insert(patternBytes.end(), header, header + 8);
+    patternBytes.insert(patternBytes.end(), current.begin() + at + 9, current.begin() + at + 9 + size);
+    at += 9 + size;
+  }
+  for (int i = 0; i < instruments; ++i) {
+    const std::uint32_t headerSize = readLe(current, at, 4);
+    const std::uint32_t count = readLe(current, at + 27, 2);
+    const std::size_t headersEnd = at + headerSize + 40 * count;
+    std::size_t dataBytes = 0;
+    for (std::uint32_t n = 0; n < count; ++n) dataBytes += readLe(current, at + headerSize + 40 * n, 4);
+    instrumentBytes.insert(instrumentBytes.end(), current.begin() + at, current.begin() + headersEnd);
+    sampleData.insert(sampleData.end(), current.begin() + headersEnd, current.begin() + headersEnd + dataBytes);
+    at = headersEnd + dataBytes;
+  }
+  for (const auto* part : {&instrumentBytes, &patternBytes, &sampleData}) out.insert(out.end(), part->begin(), part->end());
+  return out;
+}
+
+TEST(Loader, ReadsTheOlderFastTrackerLayout) {
+  xw::Song song = basicSong(3, 20);
+  song.patterns.emplace_back(64, 3);
+  song.patterns[1].at(63, 2) = {kC4 + 2, 2, 0x20, 0x0C, 0x30};
+  xw::Sample eight;
+  eight.bits = 8;
+  eight.pcm = {256, 512, 768, -256};
+  song.instruments.push_back(instrumentWith(eight));
+  song.orders = {0, 1};
+  const auto current = loadSong(song);
+  const auto older = loadBytes(olderLayout(songBytes(song), 2, 2));
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(older, nullptr);
+  EXPECT_EQ(older->patterns[0].rowCount, 20u);
+  EXPECT_EQ(older->patterns[1].rowCount, 64u);
+  EXPECT_EQ(older->patterns[1].cells[63 * 3 + 2].note, kC4 + 2);
+  EXPECT_EQ(older->patterns[1].cells[63 * 3 + 2].param, 0x30);
+  for (int i = 0; i < 2; ++i) {
+    const XmSample& a = *current->instruments[i].samples[0];
+    const XmSample& b = *older->instruments[i].samples[0];
+    EXPECT_EQ(a.length, b.length);
+    EXPECT_EQ(a.data, b.data);
+    EXPECT_EQ(a.loopMode, b.loopMode);
+  }
+}
+
 TEST(Loader, TruncatedFileKeepsWhatItRead) {
   std::vector<std::uint8_t> bytes = songBytes(basicSong());
   bytes.resize(bytes.size() - 100);

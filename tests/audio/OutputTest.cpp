@@ -90,5 +90,22 @@ TEST_F(Output, StartingAgainRestartsTheSong) {
   EXPECT_FALSE(out.deviceOpen());
 }
 
+TEST_F(Output, NoDeviceLeavesTheModulePlayingSilently) {
+  // This test runs in a process of its own under CTest; the driver choice is restored.
+  setenv("SDL_AUDIODRIVER", "pilezo2-no-such-driver", 1);
+  std::unique_ptr<XmModule> m = loadSong(playingSong());
+  {
+    MusicOutput out;
+    EXPECT_FALSE(out.startPlayback(m.get(), 50));
+    EXPECT_EQ(out.playingModule(), m.get());
+    EXPECT_FALSE(out.deviceOpen());
+    out.pausePlayback();
+    out.resumePlayback();
+    EXPECT_TRUE(freeModule(out, m));
+    EXPECT_EQ(out.playingModule(), nullptr);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace
 }  // namespace pilezo2::audio
