@@ -9,8 +9,6 @@ constexpr int kSpawnRow = 2;
 constexpr int kSpawnColumn = 4;
 constexpr PieceKind kKindO = 1;
 
-PieceKind drawKind(GameRandom& random) { return static_cast<PieceKind>(random.draw() % kKindCount + 1); }
-
 // Quarter turns about cell 0, as seen on screen (rows grow downwards).
 void turnPiece(PieceCells& cells, Action action) {
   const Cell pivot = cells[0];

@@ -8,6 +8,8 @@ namespace pilezo2 {
 
 // Pieces and clock.
 PieceCells pieceCells(PieceKind kind, int baseRow, int baseColumn);
+// A kind 1..7 from the game's generator: one draw.
+PieceKind drawKind(GameRandom& random);
 // Out-of-well positions read as wall, so a damaged position can never index outside.
 std::uint8_t cellAt(const Well& well, int row, int column);
 // Every cell inside the well and empty, tested in order 0..3.

@@ -84,7 +84,11 @@ struct Game {
   int gameOverHoldMs = 1500;    // "GAME OVER" stays this long before the table
   int winFrameMs = 25;          // each of the 50 flashes of the win texts
 
-  // Keeps a step of the game thread and a player action apart.
+  // Keeps a step of the game thread and a player action apart. The game thread holds it
+  // through a whole step, so the drawing calls it makes from inside a step (the GameView
+  // port) run with it held and must not take it again; a repaint from another thread
+  // that reads the well or the piece takes it, and never waits for the window thread
+  // while holding it.
   std::mutex engineLock;
   // The engine lock as the game thread holds it during a step; the game-over sequence
   // lets it go while the score table and its name box are shown. Game thread only.

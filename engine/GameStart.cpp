@@ -9,8 +9,6 @@ namespace {
 constexpr std::uint8_t kPausesPerMatch = 3;
 constexpr std::uint8_t kCountdownSeconds = 3;
 
-PieceKind drawKind(GameRandom& random) { return static_cast<PieceKind>(random.draw() % kKindCount + 1); }
-
 struct StartPicture {
   bool wasReady = false;
   bool network = false;

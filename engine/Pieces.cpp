@@ -19,6 +19,8 @@ PieceCells pieceCells(PieceKind kind, int baseRow, int baseColumn) {
   return cells;
 }
 
+PieceKind drawKind(GameRandom& random) { return static_cast<PieceKind>(random.draw() % kKindCount + 1); }
+
 std::uint8_t cellAt(const Well& well, int row, int column) {
   if (row < 0 || row >= kWellRows || column < 0 || column >= kWellColumns) return kWallCell;
   return well[wellIndex(row, column)];
