@@ -30,6 +30,8 @@ class BrowserRowSink {
   virtual ~BrowserRowSink() = default;
   // A new row for the local-network (1) or Internet (2) list.
   virtual void appendRow(int list, const ServerRow& row) = 0;
+  // The rows live on the window thread: match them there with applyRefresh or
+  // rowMatchesRefresh.
   virtual void refreshRows(const RefreshReply& reply) = 0;
 };
 
