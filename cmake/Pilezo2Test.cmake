@@ -9,11 +9,14 @@ function(pilezo2_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # The environment goes through `env` as the test's launcher: gtest_discover_tests of
+  # CMake 3.25 flattens an ENVIRONMENT list and would keep only its first entry. The same
+  # launcher runs the discovery, so listing the cases is headless too.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;PILEZO2_DATA=${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;PILEZO2_DATA=${PROJECT_SOURCE_DIR}"
-      TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # pilezo2_add_bench(<name> SOURCES <files...> LIBS <libs...>)
