@@ -6,8 +6,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "audio/control/SoundControl.h"
 #include "engine/Engine.h"
 #include "engine/TableAccess.h"
+#include "net/Console.h"
+#include "net/NetSession.h"
+#include "net/discovery/ServerDiscovery.h"
 #include "shell/app/AppIcon.h"
 #include "shell/app/GameViewWidget.h"
 #include "shell/app/MainWindow.h"
@@ -45,7 +49,10 @@ App::App()
           [this](unsigned b) { window_->input().stickButtonsDown(b); },
           [this](unsigned b) { window_->input().stickButtonsUp(b); }})),
       window_(std::make_unique<MainWindow>(game_, *screen_, *joystick_)),
-      gate_(std::make_unique<StepGate>(game_)) {
+      gate_(std::make_unique<StepGate>(game_)),
+      sound_(std::make_unique<audio::SoundControl>(game_.settings)),
+      network_(std::make_unique<net::NetSession>(game_)),
+      discovery_(std::make_unique<ServerDiscovery>(*network_)) {
   plugPorts();
 }
 
@@ -53,12 +60,29 @@ App::App()
 App::~App() {
   game_.quitting = true;
   stopGameThread(game_);
+  network_->stopNetwork();
   qApp->removeEventFilter(gate_.get());
 }
 
 void App::plugPorts() {
   game_.window = window_.get();
+  game_.sound = sound_.get();
+  game_.network = network_.get();
+  network_->companion = discovery_.get();
   screen_->showOn(&window_->view());
+  NetworkHooks hooks;
+  hooks.consoleLine = [this](const std::string& line) { net::runConsoleLine(*network_, line.c_str()); };
+  hooks.directoryTick = [this] { directoryTick(); };
+  window_->setNetworkHooks(std::move(hooks));
+}
+
+// Timer 1 runs from the creation of a game; it stops once that server has stopped.
+void App::directoryTick() {
+  if (discovery_->serverRunning()) {
+    discovery_->registrationTick();
+  } else {
+    window_->stopDirectoryTimer();
+  }
 }
 
 void App::startUp() {

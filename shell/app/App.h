@@ -9,6 +9,13 @@ namespace pilezo2 {
 
 class MainWindow;
 class RendererScreen;
+class ServerDiscovery;
+namespace audio {
+class SoundControl;
+}
+namespace net {
+class NetSession;
+}
 class SdlJoystick;
 class StepGate;
 
@@ -33,12 +40,18 @@ class App {
 
  private:
   void plugPorts();
+  void directoryTick();
 
+  // Destroyed from the bottom up: the network and sound go while the window they report
+  // to still exists.
   Game game_;
   std::unique_ptr<RendererScreen> screen_;
   std::unique_ptr<SdlJoystick> joystick_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<StepGate> gate_;
+  std::unique_ptr<audio::SoundControl> sound_;
+  std::unique_ptr<net::NetSession> network_;
+  std::unique_ptr<ServerDiscovery> discovery_;
 };
 
 }  // namespace pilezo2

@@ -259,7 +259,10 @@ int MainWindow::runDialog(int kind) {
 void MainWindow::runStartFlow(int kind) {
   switch (kind) {
     case kDialogSolo: return startSoloFlow(game_);
-    case kDialogCreate: return startCreateFlow(game_);
+    case kDialogCreate:
+      startCreateFlow(game_);
+      startDirectoryTimer();
+      return;
     case kDialogJoin: return startJoinFlow(game_, joinChoice_.address, joinChoice_.port);
     default: return;
   }

@@ -1,0 +1,218 @@
+// The main window with a real engine and stand-ins for drawing and sound: menus, window
+// width, the automatic pause around dialogs, command keys acting once.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+#include <fstream>
+
+#include "ShellTestSupport.h"
+#include "engine/Engine.h"
+#include "engine/TableAccess.h"
+#include "resources/templates/MainMenu.h"
+#include "shell/app/ControlsDialog.h"
+#include "shell/app/CreateGameDialog.h"
+#include "shell/app/GameViewWidget.h"
+#include "shell/app/JoystickControl.h"
+#include "shell/app/MainWindow.h"
+#include "shell/app/NewGameDialog.h"
+#include "shell/app/SkinMenus.h"
+#include "shell/app/WindowScreen.h"
+
+namespace pilezo2 {
+namespace {
+
+struct RecordingScreen : WindowScreen {
+  std::vector<bool> repaints;
+  void paint(QPainter&, const QRect&) override {}
+  void repaintAll(bool withWell) override { repaints.push_back(withWell); }
+  void loadBackground() override {}
+  void loadBlockTiles() override {}
+};
+
+struct NoJoystick : JoystickControl {
+  bool capture() override { return false; }
+  void release() override {}
+};
+
+struct MusicRecorder : SoundPort {
+  std::vector<std::string> calls;
+  void startMusic() override { calls.push_back("start"); }
+  void stopMusic() override { calls.push_back("stop"); }
+};
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.sound = &sound;
+    game.window = &window;
+  }
+  void TearDown() override {
+    game.quitting = true;
+    stopGameThread(game);
+  }
+  void startSoloGame() {
+    withTable(game, [](PlayerTable& t) {
+      t.maxPlayers = 0;
+      t.local().ready = 1;
+    });
+    startGame(game);
+    ASSERT_TRUE(localPlaying(game));
+  }
+  QString itemText(int command) { return findCommand(*window.menuBar(), command)->text(); }
+
+  // The widgets below need the application first.
+  QApplication& application = testing::testApplication();
+  Game game;
+  MusicRecorder sound;
+  RecordingScreen screen;
+  NoJoystick joystick;
+  MainWindow window{game, screen, joystick};
+};
+
+TEST_F(Window, MenuTextsChecksAndTheGrayedDisconnect) {
+  EXPECT_EQ(window.windowTitle(), "Pilezo2");
+  EXPECT_EQ(itemText(kCmdSolo), "&Un joueur\tF2");
+  EXPECT_EQ(itemText(kCmdCreate), QString::fromLatin1("&Cr\xe9" "er\tF3"));
+  EXPECT_EQ(itemText(kCmdJoin), "&Rejoindre\tF4");
+  EXPECT_EQ(itemText(kCmdDisconnect), QString::fromLatin1("Se &d\xe9" "connecter"));
+  EXPECT_EQ(itemText(kCmdQuit), "&Quitter");
+  EXPECT_EQ(itemText(kCmdControls), QString::fromLatin1("&Contr\xf4les\tF5"));
+  EXPECT_EQ(itemText(kCmdEffects), "&Bruitages\tF6");
+  EXPECT_EQ(itemText(kCmdPreferences), QString::fromLatin1("&Pr\xe9" "f\xe9rences\tF7"));
+  EXPECT_FALSE(window.menuEnabled(kCmdDisconnect));
+  window.setDisconnectEnabled(true);
+  EXPECT_TRUE(window.menuEnabled(kCmdDisconnect));
+  game.settings.sfx = 1;
+  window.checkMenusFromSettings();
+  EXPECT_TRUE(window.menuChecked(kCmdEffects));
+  // No item carries a real shortcut: the F-keys are read as keys, once.
+  for (QAction* top : window.menuBar()->actions()) {
+    for (QAction* item : top->menu()->actions()) EXPECT_TRUE(item->shortcut().isEmpty());
+  }
+}
+
+TEST_F(Window, FunctionKeyActsOncePerPress) {
+  game.settings.sfx = 1;
+  window.checkMenusFromSettings();
+  window.show();
+  QTest::keyClick(&window.view(), Qt::Key_F6);
+  EXPECT_EQ(game.settings.sfx, 0);
+  EXPECT_FALSE(window.menuChecked(kCmdEffects));
+  QTest::keyClick(&window.view(), Qt::Key_F6);
+  EXPECT_EQ(game.settings.sfx, 1);
+  // An auto-repeated press of the platform is dropped.
+  QKeyEvent repeated(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(&window.view(), &repeated);
+  EXPECT_EQ(game.settings.sfx, 1);
+}
+
+TEST_F(Window, FitWindowWidths) {
+  const struct {
+    int maxPlayers, width;
+  } cases[] = {{0, 325}, {2, 597}, {3, 597}, {4, 597}, {5, 597}, {6, 665}, {8, 801}};
+  for (const auto& c : cases) {
+    game.players.maxPlayers = static_cast<std::uint8_t>(c.maxPlayers);
+    screen.repaints.clear();
+    window.fitWindow();
+    EXPECT_EQ(window.view().width(), c.width) << c.maxPlayers;
+    EXPECT_EQ(window.view().height(), 408);
+    EXPECT_EQ(window.width(), c.width) << c.maxPlayers;
+    EXPECT_EQ(screen.repaints, std::vector<bool>{false});
+  }
+}
+
+TEST_F(Window, CreateDialogPausesASoloGameUntilCancelButNotAKeyPause) {
+  startSoloGame();
+  PauseState during = PauseState::None;
+  bool busyDuring = false;
+  testing::OnModal<CreateGameDialog> cancel([&](CreateGameDialog& d) {
+    during = game.pause;
+    busyDuring = game.busy;
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  QTest::keyClick(&window.view(), Qt::Key_F3);
+  EXPECT_EQ(cancel.seen(), 1);
+  EXPECT_EQ(during, PauseState::Auto);
+  EXPECT_TRUE(busyDuring);
+  EXPECT_EQ(game.pause, PauseState::None);
+  EXPECT_FALSE(game.busy);
+  EXPECT_TRUE(localPlaying(game));
+
+  QTest::keyClick(&window.view(), Qt::Key_P);
+  ASSERT_EQ(game.pause, PauseState::Key);
+  cancel.rearm();
+  QTest::keyClick(&window.view(), Qt::Key_F3);
+  EXPECT_EQ(cancel.seen(), 2);
+  EXPECT_EQ(during, PauseState::Key);
+  EXPECT_EQ(game.pause, PauseState::Key);
+}
+
+TEST_F(Window, ASecondDialogDoesNotOpenWhileOneIsShown) {
+  int nested = 0;
+  testing::OnModal<NewGameDialog> inside([&](NewGameDialog& d) {
+    testing::OnModal<ControlsDialog> second([&](ControlsDialog& c) {
+      ++nested;
+      c.reject();
+    });
+    window.openDialog(kDialogControls);
+    QTest::qWait(30);
+    d.reject();
+  });
+  window.openDialog(kDialogSolo);
+  EXPECT_EQ(inside.seen(), 1);
+  EXPECT_EQ(nested, 0);
+}
+
+TEST_F(Window, ActivationPausesASoloGame) {
+  startSoloGame();
+  setAppActive(game, false);
+  EXPECT_EQ(game.pause, PauseState::Auto);
+  setAppActive(game, true);
+  EXPECT_EQ(game.pause, PauseState::None);
+}
+
+TEST_F(Window, MusicMenuAucuneStopsTheMusic) {
+  std::strcpy(game.settings.music, "Chanson");
+  window.command(kCmdMusicBase);
+  EXPECT_STREQ(game.settings.music, "Aucune");
+  EXPECT_EQ(sound.calls, std::vector<std::string>{"stop"});
+  EXPECT_TRUE(window.menuChecked(kCmdMusicBase));
+}
+
+TEST_F(Window, SkinMenusListTheirFoldersSortedAndCheckTheChoice) {
+  testing::TempWorkDir dir;
+  std::filesystem::create_directory("local-images");
+  for (const char* name : {"zeta.gif", "Alpha.gif", "beta.GIF", "notes.txt"}) {
+    std::ofstream(std::filesystem::path("local-images") / name) << "x";
+  }
+  fillSkinMenu(*window.menuBar(), kImageMenu, kCmdImageBase, 1, "local-images", ".gif");
+  QMenu* popup = findMenuPopup(*window.menuBar(), kImageMenu);
+  ASSERT_NE(popup, nullptr);
+  QStringList texts;
+  for (QAction* a : popup->actions()) texts << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(texts, (QStringList{"Aucune", "-", "Alpha", "beta", "zeta"}));
+  EXPECT_EQ(commandOf(popup->actions()[2]), 40201);
+  EXPECT_EQ(commandOf(popup->actions()[4]), 40203);
+  checkMenuByText(*window.menuBar(), kImageMenu, "beta");
+  EXPECT_TRUE(popup->actions()[3]->isChecked());
+  EXPECT_FALSE(popup->actions()[0]->isChecked());
+  // Filling again keeps only the first item before listing.
+  fillSkinMenu(*window.menuBar(), kImageMenu, kCmdImageBase, 1, "missing-folder", ".gif");
+  EXPECT_EQ(popup->actions().size(), 1);
+  EXPECT_EQ(findMenuPopup(*window.menuBar(), "&Nothing"), nullptr);
+}
+
+TEST_F(Window, ChoosingASkinStoresItsName) {
+  testing::TempWorkDir dir;
+  window.fillSkinMenus();
+  window.command(kCmdBlocksBase);
+  EXPECT_STREQ(game.settings.blocks, "Aucun");
+  EXPECT_TRUE(window.menuChecked(kCmdBlocksBase));
+  EXPECT_EQ(screen.repaints, std::vector<bool>{true});
+  EXPECT_FALSE(game.busy);
+}
+
+}  // namespace
+}  // namespace pilezo2
