@@ -18,26 +18,49 @@ struct Gains {
   float second;
 };
 
-// Mixes `frames` frames from position `pos` moving by `step` (negative backwards). With a
-// ramp the gains grow by `ramp` after every frame. Returns the position after the last.
-template <bool kRamp>
-Position mixSegment(const std::int16_t* data, Position pos, Position step, float* out,
-                    std::uint32_t frames, Gains& g, Gains ramp) {
+float interpolate(const std::int16_t* data, Position pos) {
+  const auto index = static_cast<std::size_t>(pos >> 32);
+  const float s0 = data[index];
+  const float s1 = data[index + 1];
+  const float w = static_cast<float>(static_cast<std::uint32_t>(pos) >> 1) * kFracUnit;
+  return s0 + w * (s1 - s0);
+}
+
+// Mixes `frames` frames at constant gains from position `pos` moving by `step` (negative
+// backwards), two frames per pass. Returns the position after the last frame.
+Position mixSteady(const std::int16_t* data, Position pos, Position step, float* out,
+                   std::uint32_t frames, Gains g) {
+  std::uint32_t i = 0;
+  for (; i + 1 < frames; i += 2) {
+    const float a = interpolate(data, pos);
+    const float b = interpolate(data, pos + step);
+    out[2 * i] += a * g.first;
+    out[2 * i + 1] += a * g.second;
+    out[2 * i + 2] += b * g.first;
+    out[2 * i + 3] += b * g.second;
+    pos += 2 * step;
+  }
+  if (i < frames) {
+    const float a = interpolate(data, pos);
+    out[2 * i] += a * g.first;
+    out[2 * i + 1] += a * g.second;
+    pos += step;
+  }
+  return pos;
+}
+
+// The same while a ramp runs: the gains grow by `ramp` after every frame.
+Position mixRamp(const std::int16_t* data, Position pos, Position step, float* out,
+                 std::uint32_t frames, Gains& g, Gains ramp) {
   float g1 = g.first;
   float g2 = g.second;
   for (std::uint32_t i = 0; i < frames; ++i) {
-    const auto index = static_cast<std::size_t>(pos >> 32);
-    const float s0 = data[index];
-    const float s1 = data[index + 1];
-    const float w = static_cast<float>(static_cast<std::uint32_t>(pos) >> 1) * kFracUnit;
-    const float value = s0 + w * (s1 - s0);
+    const float value = interpolate(data, pos);
     out[2 * i] += value * g1;
     out[2 * i + 1] += value * g2;
     pos += step;
-    if constexpr (kRamp) {
-      g1 += ramp.first;
-      g2 += ramp.second;
-    }
+    g1 += ramp.first;
+    g2 += ramp.second;
   }
   g = {g1, g2};
   return pos;
@@ -160,14 +183,14 @@ void mixVoice(Voice& v, float* buffer, std::uint32_t frames) {
     if (ramping) {
       Gains g{static_cast<float>(v.gainFirst) / 256.0f * kGainUnit,
               static_cast<float>(v.gainSecond) / 256.0f * kGainUnit};
-      pos = mixSegment<true>(s.data.data(), pos, step, buffer, n, g, {v.rampFirst, v.rampSecond});
+      pos = mixRamp(s.data.data(), pos, step, buffer, n, g, {v.rampFirst, v.rampSecond});
       endRampSegment(v, g, n);
     } else if (v.targetGainFirst == 0 && v.targetGainSecond == 0) {
       pos += step * n;  // silent: the position still moves, nothing is added
     } else {
-      Gains g{static_cast<float>(v.targetGainFirst) * kGainUnit,
-              static_cast<float>(v.targetGainSecond) * kGainUnit};
-      pos = mixSegment<false>(s.data.data(), pos, step, buffer, n, g, {0.0f, 0.0f});
+      const Gains g{static_cast<float>(v.targetGainFirst) * kGainUnit,
+                    static_cast<float>(v.targetGainSecond) * kGainUnit};
+      pos = mixSteady(s.data.data(), pos, step, buffer, n, g);
     }
     buffer += 2 * n;
     frames -= n;
