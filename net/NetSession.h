@@ -18,7 +18,8 @@
 namespace pilezo2::net {
 
 // Waits of the server's single poll thread. The defaults are the game's; tests shorten
-// them, the idle-poll limit stays.
+// them, the idle-poll limit stays. A silent connection that never says Hello is dropped
+// after kIdlePollLimit x (pollWaitMs + idleSleepMs), about 1.8 s.
 struct NetTimings {
   int pollWaitMs = 50;      // wait for one client to become readable
   int idleSleepMs = 100;    // after a pass without a message, or with no client
@@ -75,8 +76,11 @@ class NetSession final : public NetworkPort {
   void removeSlot(int slot);
 
   // Connection plumbing, shared by the threads, the tests and the fuzz targets.
+  // A server whose connections the caller feeds itself, without the listening threads.
+  void serveWithoutListening();
   int adoptConnection(int socket, const char* address);  // server: new slot, or -1
-  PollOutcome serveConnection(int slot);                  // server: read what came on a slot
+  // Server: reads what came on a slot; chargeIdle counts this as one of its empty polls.
+  PollOutcome serveConnection(int slot, bool chargeIdle = true);
   void adoptServerConnection(int socket);                 // client: the link to the server
   bool serveServerInput();                                // client: false when the link failed
 
@@ -98,6 +102,7 @@ class NetSession final : public NetworkPort {
 
   void acceptThread(int listener);
   void pollThread();
+  void chargeIdlePolls();
   void connectThread(int socket, sockaddr_in address);
   void receiveThread(int socket);
 

@@ -1,7 +1,9 @@
 // The server's two threads: one accepts connections, one polls every client in turn.
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -17,6 +19,12 @@ constexpr std::size_t kRequestBytes = 512;  // the rest of a browser's request, 
 
 void sleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 }  // namespace
+
+void NetSession::serveWithoutListening() {
+  std::lock_guard<std::mutex> hold(table_.lock);
+  table_.isServer = true;
+  netStopped_ = false;
+}
 
 int NetSession::adoptConnection(int socket, const char* address) {
   std::lock_guard<std::mutex> hold(table_.lock);
@@ -62,7 +70,15 @@ void NetSession::acceptThread(int listener) {
   --netThreads_;
 }
 
+// One thread serves every client. A pass is a window as long as the one-by-one polls of
+// an idle pass (a wait, then a sleep); frames are served the moment they arrive within
+// it, so a Board is relayed at once whatever the number of players, and each
+// connection that has not said Hello is charged one empty poll per window.
 void NetSession::pollThread() {
+  struct Watched {
+    int slot;
+    std::uint64_t serial;
+  };
   while (!netStopped_) {
     int inUse;
     {
@@ -73,32 +89,68 @@ void NetSession::pollThread() {
       sleepMs(timings.idleSleepMs);
       continue;
     }
-    bool handled = false;
-    for (int slot = 1; !netStopped_; ++slot) {
-      int socket;
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(timings.pollWaitMs + timings.idleSleepMs);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (netStopped_ || left.count() <= 0) break;
+      pollfd waits[kPlayerSlots];
+      Watched watched[kPlayerSlots];
+      int count = 0;
       {
         std::lock_guard<std::mutex> hold(table_.lock);
-        if (slot >= table_.playerCount) break;
-        socket = table_.slots[slot].connection;
+        for (int slot = 1; slot < table_.playerCount; ++slot) {
+          if (table_.slots[slot].connection < 0) continue;
+          waits[count] = pollfd{table_.slots[slot].connection, POLLIN, 0};
+          watched[count++] = Watched{slot, connections_[slot].serial};
+        }
       }
-      if (socket < 0) continue;
-      const int ready = waitReadable(socket, timings.pollWaitMs);
-      if (netStopped_) break;
-      PollOutcome outcome;
-      if (ready < 0) {
-        handleDeparture(slot);
-        outcome = PollOutcome::Removed;
-      } else {
-        outcome = serveConnection(slot);
+      // New connections join the watch at the next round, so a round stays short.
+      const int wait = static_cast<int>(std::min<long long>(left.count(), timings.pollWaitMs));
+      if (count == 0) {
+        sleepMs(wait);
+        continue;
       }
-      if (outcome == PollOutcome::Handled) handled = true;
+      if (poll(waits, static_cast<nfds_t>(count), wait) <= 0) continue;
+      for (int i = 0; i < count && !netStopped_; ++i) {
+        if (waits[i].revents == 0) continue;
+        int slot = -1;
+        {
+          std::lock_guard<std::mutex> hold(table_.lock);
+          for (int s = 1; s < table_.playerCount; ++s) {
+            if (connections_[s].serial == watched[i].serial) slot = s;
+          }
+        }
+        if (slot > 0) serveConnection(slot, false);
+      }
     }
-    if (!handled && !netStopped_) sleepMs(timings.idleSleepMs);
+    if (!netStopped_) chargeIdlePolls();
   }
   --netThreads_;
 }
 
-PollOutcome NetSession::serveConnection(int slot) {
+void NetSession::chargeIdlePolls() {
+  std::unique_lock<std::mutex> hold(table_.lock);
+  for (int slot = 1; slot < table_.playerCount;) {
+    PlayerEntry& entry = table_.slots[slot];
+    if (entry.id != 0 || entry.connection < 0) {
+      ++slot;
+      continue;
+    }
+    if (entry.idlePolls < kIdlePollLimit - 1) {
+      ++entry.idlePolls;
+      ++slot;
+      continue;
+    }
+    AfterLock after;
+    removeSlotLocked(slot, after);  // the next slot moves into this one
+    hold.unlock();
+    apply(after);
+    hold.lock();
+  }
+}
+
+PollOutcome NetSession::serveConnection(int slot, bool chargeIdle) {
   std::uint8_t body[kServerBodyMax];
   bool handled = false;
   std::unique_lock<std::mutex> hold(table_.lock);
@@ -153,7 +205,7 @@ PollOutcome NetSession::serveConnection(int slot) {
   }
   // A connection may stay silent, or send bytes that make no Hello, only so long.
   PlayerEntry& entry = table_.slots[slot];
-  if (entry.id == 0) {
+  if (chargeIdle && entry.id == 0) {
     if (entry.idlePolls >= kIdlePollLimit - 1) {
       AfterLock after;
       removeSlotLocked(slot, after);

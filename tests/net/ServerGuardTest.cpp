@@ -93,7 +93,7 @@ TEST_F(ServerGuard, JoinedPlayerClosedForATypeOf11IsAnnouncedAsLeft) {
 
 TEST(ServerSlots, AConnectionBeyondTheNineSlotsIsClosedAtOnce) {
   Copy zed("Zed");
-  zed.session.timings.pollWaitMs = 100;  // the eight silent ones stay long enough
+  zed.session.timings.idleSleepMs = 1000;  // the eight silent ones stay long enough
   const std::uint16_t port = createServer(zed, 8);
   std::vector<std::unique_ptr<RawPeer>> peers;
   for (int i = 0; i < 8; ++i) peers.push_back(std::make_unique<RawPeer>(port));

@@ -39,11 +39,12 @@ inline void resetTable(Game& game, bool server) {
 }
 
 // Feeds the bytes into `peer` piece by piece and calls `serve` after each piece, until
-// it returns false or the input ends. The first byte sets the piece size.
+// it returns false or the input ends. The first byte sets the piece size, from one byte
+// (every split of a frame) to the whole input.
 template <class Serve>
 void feed(int peer, const std::uint8_t* data, std::size_t size, Serve serve) {
   if (size == 0) return;
-  const std::size_t piece = (data[0] % 64) + 1;
+  const std::size_t piece = std::size_t{1} << (data[0] % 12);
   std::uint8_t drain[4096];
   for (std::size_t at = 1; at < size; at += piece) {
     const std::size_t count = std::min(piece, size - at);

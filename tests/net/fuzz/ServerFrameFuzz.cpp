@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static NetSession* session = new NetSession(*game);
   game->network = session;
   fuzz::resetTable(*game, true);
+  session->serveWithoutListening();
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return 0;
   const int slot = session->adoptConnection(ends[0], "127.0.0.1");
