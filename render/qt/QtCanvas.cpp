@@ -107,14 +107,20 @@ void QtCanvas::drawText(FontId font, int x, int y, const char* text, ColorRef co
   if (text == nullptr || *text == '\0') return;
   const FontSetup& setup = fonts_[int(font)];
   const QString string = toQString(text);
-  QPainter painter(target_);
-  painter.setFont(setup.font);
+  std::optional<QPainter> own;
+  QPainter* painter = nullptr;
+  if (target_ == &composition_ && compositionPainter_) {
+    painter = &*compositionPainter_;
+  } else {
+    painter = &own.emplace(target_);
+  }
+  painter->setFont(setup.font);
   if (opaque) {
     const int width = QFontMetrics(setup.font).horizontalAdvance(string);
-    painter.fillRect(x, y, width, setup.cellHeight, Qt::black);
+    painter->fillRect(x, y, width, setup.cellHeight, Qt::black);
   }
-  painter.setPen(QColor(toQRgb(colour)));
-  painter.drawText(x, y + setup.ascent, string);
+  painter->setPen(QColor(toQRgb(colour)));
+  painter->drawText(x, y + setup.ascent, string);
 }
 
 void QtCanvas::selectPenBrush(ColorRef brush, ColorRef pen) {
@@ -173,6 +179,7 @@ void QtCanvas::drawLine(int x0, int y0, int x1, int y1) { plotLine(x0, y0, x1, y
 void QtCanvas::beginComposition() {
   rememberedTargets_.push_back(target_);
   target_ = &composition_;
+  if (!compositionPainter_) compositionPainter_.emplace(&composition_);
 }
 
 void QtCanvas::endComposition() {
@@ -180,6 +187,7 @@ void QtCanvas::endComposition() {
   target_ = rememberedTargets_.back();
   rememberedTargets_.pop_back();
   if (target_ != &composition_) {
+    compositionPainter_.reset();
     std::memcpy(target_->bits(), composition_.constBits(), std::size_t(composition_.sizeInBytes()));
   }
   flushDrawing();

@@ -4,7 +4,9 @@
 // so any thread may draw on them; every access goes under the canvas's drawing lock.
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "render/Canvas.h"
@@ -56,6 +58,9 @@ class QtCanvas final : public Canvas {
   QImage screen_;
   QImage composition_;
   QImage* target_ = &screen_;
+  // Open for the whole of a composition: a full repaint draws dozens of texts, and the
+  // composition image is never shared, so writing its pixels directly meanwhile is safe.
+  std::optional<QPainter> compositionPainter_;
   std::vector<QImage*> rememberedTargets_;
   FontSetup fonts_[3];
   PenBrush current_;
