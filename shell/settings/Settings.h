@@ -9,8 +9,9 @@ inline constexpr const char* kSettingsFileName = "Pilezo2.ini";
 // The module this project ships and plays by default.
 inline constexpr const char* kDefaultMusic = "Pilezo2 - Chute libre";
 inline constexpr const char* kNoMusic = "Aucune";
-// Where the public game directory is looked for until the user sets Netplay/Master.
-inline constexpr const char* kDefaultMaster = "127.0.0.1";
+// No directory until the player names one in Netplay/Master: an empty address means
+// nothing is registered or asked, and the Internet list stays empty.
+inline constexpr const char* kDefaultMaster = "";
 
 struct Settings {
   // [Game]
