@@ -40,8 +40,9 @@ constexpr std::uint8_t kKeyOff = 97;
 // "C-4", "C#4", "A-3"... to 1..96; 0 for a text that is not a note.
 std::uint8_t noteOf(const char* name);
 
-// rows x channels cells, row by row. Written packed; a pattern whose cells are all empty
-// is written with a packed size of 0 and no data, as trackers do.
+// rows x channels cells, row by row; channels should equal the song's channelCount, since
+// a reader takes every row to hold that many cells. Written packed; a pattern whose cells
+// are all empty is written with a packed size of 0 and no data, as trackers do.
 struct Pattern {
   Pattern() = default;
   Pattern(int rowCount, int channelCount);
