@@ -116,3 +116,51 @@ TEST_F(ServerGuard, EmptyHelloIsAdmittedAsZero) {
 
 }  // namespace
 }  // namespace pilezo2::net::testing
+
+namespace pilezo2::net::testing {
+namespace {
+
+TEST_F(ServerGuard, WelcomeLeavesOutConnectionsThatHaveNotJoined) {
+  RawPeer silent(port);
+  ASSERT_TRUE(eventually([&] { return anne.playerCount() == 2; }));
+  Copy bruno("Bruno");
+  joinGame(bruno, port);
+  ASSERT_TRUE(eventually([&] { return anne.playerCount() == 3 && bruno.playerCount() == 2; }));
+  EXPECT_EQ(bruno.nameAt(1), "Anne");
+  // The silent connection got no game frame either.
+  silent.readUntilClosed();
+  EXPECT_TRUE(silent.closedByServer());
+}
+
+// A server of our own making, sending what a test gives it to one joining client.
+TEST(ClientGuard, AFrameLongerThanTheBodyBufferEndsTheLink) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  socklen_t size = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  Copy bruno("Bruno");
+  joinGame(bruno, ntohs(address.sin_port));
+  const int link = accept(listener, nullptr, nullptr);
+  ASSERT_GE(link, 0);
+  // A Welcome with one record, then a frame of 511 bytes.
+  const std::string welcome = frame(std::string("\x00\x00\x05" "Bruno\x00" "G\x00\x02\x02", 13) +
+                                    std::string("\x00" "Serv\x00\x18\x03\x02\x00", 10) + std::string(25, '\x00'));
+  const std::string tooLong = std::string("\xFF\x01", 2) + std::string(511, '\x06');
+  send(link, welcome.data(), welcome.size(), MSG_NOSIGNAL);
+  ASSERT_TRUE(eventually([&] { return bruno.playerCount() == 2; }));
+  EXPECT_EQ(bruno.nameAt(1), "Serv");
+  EXPECT_EQ(bruno.table([](PlayerTable& t) { return t.slots[1].ready + 2 * t.slots[1].playing + t.slots[1].wins * 4; }),
+            1 + 2 + 2 * 4);
+  send(link, tooLong.data(), tooLong.size(), MSG_NOSIGNAL);
+  EXPECT_TRUE(eventually([&] { return bruno.log.has("D\xe9" "connect\xe9 du serveur !"); }));
+  EXPECT_EQ(bruno.playerCount(), 1);
+  close(link);
+  close(listener);
+}
+
+}  // namespace
+}  // namespace pilezo2::net::testing

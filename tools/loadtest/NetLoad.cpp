@@ -214,7 +214,7 @@ int run(int seconds) {
   });
   std::atomic<int> pagesAnswered{0}, pagesExact{0}, pagesRefused{0};
   threads.emplace_back([&] {
-    const auto gap = std::chrono::microseconds(seconds * 1000000LL * 9 / 10 / kPageRequests);
+    const auto gap = std::chrono::microseconds(seconds * 1000000LL * 6 / 10 / kPageRequests);
     for (int i = 0; i < kPageRequests && !done; ++i) {
       const int fd = connectTo(port);
       if (fd >= 0) {
