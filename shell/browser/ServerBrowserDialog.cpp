@@ -73,8 +73,11 @@ class ServerBrowserDialog::RowSink final : public BrowserRowSink {
   }
   void refreshRows(const RefreshReply& reply) override {
     ServerBrowserDialog* dialog = &dialog_;
+    std::set<std::string> matching = dialog->addressesMatching(reply);
+    if (matching.empty()) return;  // an answer that matches no row changes nothing
     QMetaObject::invokeMethod(
-        dialog, [dialog, reply] { dialog->receiveRefresh(reply); }, Qt::QueuedConnection);
+        dialog, [dialog, reply, matching] { dialog->receiveRefresh(reply, matching); },
+        Qt::QueuedConnection);
   }
 
  private:
@@ -207,6 +210,23 @@ void ServerBrowserDialog::syncSelection() {
 
 void ServerBrowserDialog::redraw(int list) {
   showRows(*views_[list], lists_.rows[list], lists_.selected[list]);
+  std::vector<std::string> addresses;
+  for (const ServerRow& row : lists_.rows[list]) addresses.push_back(row.address);
+  std::lock_guard hold(addressLock_);
+  addresses_[list] = std::move(addresses);
+}
+
+std::set<std::string> ServerBrowserDialog::addressesMatching(const RefreshReply& reply) {
+  std::set<std::string> candidates;
+  {
+    std::lock_guard hold(addressLock_);
+    for (const auto& addresses : addresses_) candidates.insert(addresses.begin(), addresses.end());
+  }
+  std::set<std::string> matching;
+  for (const std::string& address : candidates) {
+    if (rowMatchesRefresh(address, reply)) matching.insert(address);
+  }
+  return matching;
 }
 
 void ServerBrowserDialog::showList(int list) {
@@ -223,11 +243,19 @@ void ServerBrowserDialog::receiveRow(int list, const ServerRow& row) {
   redraw(list);
 }
 
-void ServerBrowserDialog::receiveRefresh(const RefreshReply& reply) {
+void ServerBrowserDialog::receiveRefresh(const RefreshReply& reply,
+                                         const std::set<std::string>& matching) {
   if (closed_) return;
   syncSelection();
-  applyRefresh(lists_, reply);
-  for (int list = 0; list < kBrowserLists; ++list) redraw(list);
+  for (int list = 0; list < kBrowserLists; ++list) {
+    for (ServerRow& row : lists_.rows[list]) {
+      if (matching.count(row.address) == 0) continue;
+      row.name = reply.game.name;
+      row.players = playersText(reply.game);
+      row.params = paramsText(reply.game);
+    }
+    redraw(list);
+  }
 }
 
 void ServerBrowserDialog::join() {

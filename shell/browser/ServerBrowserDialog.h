@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Game.h"
 #include "net/discovery/ServerBrowser.h"
@@ -63,7 +67,8 @@ class ServerBrowserDialog : public QDialog {
 
   // From the receive thread, through queued calls.
   void receiveRow(int list, const ServerRow& row);
-  void receiveRefresh(const RefreshReply& reply);
+  // `matching` holds the row addresses the receive thread found to be the answering game.
+  void receiveRefresh(const RefreshReply& reply, const std::set<std::string>& matching);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,12 +95,17 @@ class ServerBrowserDialog : public QDialog {
   void deleteSelected();
   void showPopup();
   QPushButton* button(int id) const;
+  std::set<std::string> addressesMatching(const RefreshReply& reply);
 
   Game& game_;
   BrowserOptions options_;
   BrowserLists lists_;
   BrowserSockets sockets_;
   std::unique_ptr<RowSink> sink_;
+  // Every row's address, for the receive thread to match refresh answers against:
+  // resolving a machine name may take a while and must not hold up the window.
+  std::mutex addressLock_;
+  std::array<std::vector<std::string>, kBrowserLists> addresses_;
   std::array<QTreeWidget*, kBrowserLists> views_{};
   std::array<QRadioButton*, kBrowserLists> radios_{};
   QLineEdit* nick_ = nullptr;
