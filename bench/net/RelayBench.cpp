@@ -1,5 +1,5 @@
 // How long a client's Board takes to reach every other copy of the match, with the
-// server's poll thread at its real waits (50 ms per client, 100 ms after an idle pass).
+// server's poll thread at its real waits (a 150 ms window: 50 ms wait, 100 ms pause).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 
