@@ -1,5 +1,6 @@
 #include "shell/browser/AddServerDialog.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,18 +13,36 @@ namespace pilezo2::browser {
 namespace {
 
 constexpr const char* kCaption = "Ajouter un serveur";
-constexpr const char* kExamples =
-    "Exemples d'adresses valides :\n"
-    "192.168.0.1\t\t\t<ip>\n"
-    "192.168.0.1:5002\t\t<ip:port>\n"
-    "pilezo.exemple.org\t\t<nom>\n"
-    "pilezo.exemple.org:5002\t<nom:port>";
+constexpr const char* kExamplesHeading = "Exemples d'adresses valides :";
+// An address of each form and the form it shows.
+constexpr const char* kExamples[][2] = {
+    {"192.168.0.1", "<ip>"},
+    {"192.168.0.1:5002", "<ip:port>"},
+    {"pilezo.exemple.org", "<nom>"},
+    {"pilezo.exemple.org:5002", "<nom:port>"},
+};
 
-template <typename T>
-T* placed(T* widget, int id, QRect where) {
-  if (id != 0) widget->setObjectName(QString::number(id));
-  widget->setGeometry(where);
-  return widget;
+// Plain text: "<ip>" is text, not a tag.
+QLabel* plainLabel(const char* text) {
+  auto* label = new QLabel(fromCp1252(text));
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QWidget* examplesLabel() {
+  auto* examples = new QWidget;
+  examples->setObjectName("examples");
+  auto* grid = new QGridLayout(examples);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  grid->addWidget(plainLabel(kExamplesHeading), 0, 0, 1, 2);
+  int row = 1;
+  for (const auto& example : kExamples) {
+    grid->addWidget(plainLabel(example[0]), row, 0);
+    grid->addWidget(plainLabel(example[1]), row++, 1);
+  }
+  grid->setColumnStretch(1, 1);
+  return examples;
 }
 
 }  // namespace
@@ -31,18 +50,40 @@ T* placed(T* widget, int id, QRect where) {
 AddServerDialog::AddServerDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(fromCp1252(kCaption));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setFixedSize(dialogRect(0, 0, 157, 95).size());
-  auto* label = placed(new QLabel(fromCp1252("Adresse :"), this), 0, dialogRect(5, 7, 30, 10));
+  const DialogUnits units(*this);
+  auto* label = plainLabel("Adresse :");
+  label->setParent(this);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  edit_ = placed(new QLineEdit(this), kAddressEditId, dialogRect(41, 5, 110, 12));
+  placeText(*label, units.rect(5, 7, 30, 10));
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName(QString::number(kAddressEditId));
   edit_->setMaxLength(static_cast<int>(kAddressChars));
-  auto* examples = placed(new QLabel(fromCp1252(kExamples), this), 0, dialogRect(5, 25, 145, 43));
-  examples->setObjectName("examples");
-  examples->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* ok = placed(new QPushButton(fromCp1252("&OK"), this), 1, dialogRect(24, 75, 50, 14));
+  auto* examples = examplesLabel();
+  examples->setParent(this);
+  QRect examplesRect = units.rect(5, 25, 145, 43);
+  examplesRect.setSize(examplesRect.size().expandedTo(examples->sizeHint()));
+  examples->setGeometry(examplesRect);
+  // The edit starts right of its label's text and reaches the dialog's right margin.
+  const QRect editRect = units.rect(41, 5, 110, 12);
+  const int editLeft = std::max(editRect.left(), label->geometry().left() + label->sizeHint().width() + 4);
+  const int right = std::max(editRect.right(), examplesRect.right());
+  edit_->setGeometry(QRect(QPoint(editLeft, editRect.top()), QPoint(right, editRect.bottom())));
+  auto* ok = new QPushButton(fromCp1252("&OK"), this);
+  ok->setObjectName("1");
+  ok->setGeometry(units.rect(24, 75, 50, 14));
   ok->setDefault(true);
   ok->setAutoDefault(true);
-  auto* cancel = placed(new QPushButton(fromCp1252("&Annuler"), this), 2, dialogRect(84, 75, 50, 14));
+  auto* cancel = new QPushButton(fromCp1252("&Annuler"), this);
+  cancel->setObjectName("2");
+  cancel->setGeometry(units.rect(84, 75, 50, 14));
+  const QSize templateSize = units.size(157, 95);
+  setFixedSize(std::max(templateSize.width(), right + units.rect(0, 0, 6, 0).width()),
+               templateSize.height());
+  // Buttons below the examples even when the font made them taller.
+  const int buttonsTop = std::max(ok->y(), examplesRect.bottom() + units.rect(0, 0, 0, 4).height());
+  ok->move(ok->x(), buttonsTop);
+  cancel->move(cancel->x(), buttonsTop);
+  setFixedHeight(std::max(templateSize.height(), buttonsTop + ok->height() + units.rect(0, 0, 0, 6).height()));
   connect(ok, &QPushButton::clicked, this, [this] { onOk(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   edit_->setFocus();

@@ -24,25 +24,26 @@ namespace {
 constexpr const char* kCaption = "Rejoindre une partie";
 constexpr const char* kUnknownName = "<inconnu>";
 
+// Positions and sizes in dialog units.
 struct ButtonSpec {
   int id;
   const char* text;
-  QRect where;
+  int x, y, width, height;
 };
 
 const ButtonSpec kButtons[] = {
-    {kRefreshId, "&Mettre \xe0 jour", dialogRect(145, 145, 65, 14)},
-    {kFetchId, "R\xe9" "cu&p\xe9rer liste", dialogRect(215, 145, 65, 14)},
-    {kJoinId, "&Rejoindre", dialogRect(5, 165, 65, 14)},
-    {kDisconnectId, "Se &d\xe9" "connecter", dialogRect(75, 165, 65, 14)},
-    {kAddId, "&Ajouter", dialogRect(145, 165, 65, 14)},
-    {kCloseId, "&Fermer", dialogRect(215, 165, 65, 14)},
+    {kRefreshId, "&Mettre \xe0 jour", 145, 145, 65, 14},
+    {kFetchId, "R\xe9" "cu&p\xe9rer liste", 215, 145, 65, 14},
+    {kJoinId, "&Rejoindre", 5, 165, 65, 14},
+    {kDisconnectId, "Se &d\xe9" "connecter", 75, 165, 65, 14},
+    {kAddId, "&Ajouter", 145, 165, 65, 14},
+    {kCloseId, "&Fermer", 215, 165, 65, 14},
 };
 
 const ButtonSpec kRadios[kBrowserLists] = {
-    {kFavouritesRadioId, "Fa&voris", dialogRect(5, 130, 39, 10)},
-    {kLanRadioId, "R\xe9seau &local", dialogRect(105, 130, 57, 10)},
-    {kInternetRadioId, "&Internet", dialogRect(220, 130, 40, 10)},
+    {kFavouritesRadioId, "Fa&voris", 5, 130, 39, 10},
+    {kLanRadioId, "R\xe9seau &local", 105, 130, 57, 10},
+    {kInternetRadioId, "&Internet", 220, 130, 40, 10},
 };
 
 const int kViewIds[kBrowserLists] = {kFavouritesViewId, kLanViewId, kInternetViewId};
@@ -100,26 +101,28 @@ ServerBrowserDialog::~ServerBrowserDialog() {
 void ServerBrowserDialog::buildControls() {
   setWindowTitle(fromCp1252(kCaption));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setFixedSize(dialogRect(0, 0, 287, 186).size());
+  const DialogUnits units(*this);
+  setFixedSize(units.size(287, 186));
   for (int list = 0; list < kBrowserLists; ++list) {
     views_[list] = makeServerListView(kViewIds[list], this);
-    views_[list]->setGeometry(dialogRect(5, 4, 275, 120));
+    views_[list]->setGeometry(units.rect(5, 4, 275, 120));
     views_[list]->setVisible(list == Favourites);
     views_[list]->installEventFilter(this);
     radios_[list] = new QRadioButton(fromCp1252(kRadios[list].text), this);
     radios_[list]->setObjectName(QString::number(kRadios[list].id));
-    radios_[list]->setGeometry(kRadios[list].where);
+    const ButtonSpec& r = kRadios[list];
+    placeText(*radios_[list], units.rect(r.x, r.y, r.width, r.height));
   }
   auto* label = new QLabel(fromCp1252("Pseudo :"), this);
-  label->setGeometry(dialogRect(5, 148, 29, 8));
+  placeText(*label, units.rect(5, 148, 29, 8));
   nick_ = new QLineEdit(this);
   nick_->setObjectName(QString::number(kNickEditId));
-  nick_->setGeometry(dialogRect(37, 146, 103, 12));
+  nick_->setGeometry(units.rect(37, 146, 103, 12));
   nick_->setMaxLength(kNickChars);
   for (const ButtonSpec& spec : kButtons) {
     auto* push = new QPushButton(fromCp1252(spec.text), this);
     push->setObjectName(QString::number(spec.id));
-    push->setGeometry(spec.where);
+    push->setGeometry(units.rect(spec.x, spec.y, spec.width, spec.height));
     push->setAutoDefault(spec.id == kJoinId);
     push->setDefault(spec.id == kJoinId);
   }

@@ -21,7 +21,10 @@ TEST_F(AddServer, ShowsItsCaptionEditAndExamples) {
   EXPECT_EQ(dialog.windowTitle(), "Ajouter un serveur");
   EXPECT_EQ(dialog.addressEdit().objectName(), "1019");
   EXPECT_EQ(dialog.addressEdit().maxLength(), 31);
-  const QString examples = dialog.findChild<QLabel*>("examples")->text();
+  QString examples;
+  for (const QLabel* line : dialog.findChild<QWidget*>("examples")->findChildren<QLabel*>()) {
+    examples += line->text() + "\n";
+  }
   EXPECT_TRUE(examples.startsWith("Exemples d'adresses valides :"));
   for (const char* marker : {"192.168.0.1", "192.168.0.1:5002", "<ip>", "<ip:port>", "<nom>", "<nom:port>"}) {
     EXPECT_TRUE(examples.contains(marker)) << marker;
