@@ -78,6 +78,9 @@ class Peer {
     }
     return got;
   }
+  void send(const Datagram& to, const std::vector<std::uint8_t>& bytes) const {
+    discovery::sendDatagram(socket_, to.from, to.fromPort, bytes.data(), bytes.size());
+  }
   void answer(const Datagram& to, const GameSummary& game) const {
     std::uint8_t info[kMaxGameInfoBytes];
     discovery::sendDatagram(socket_, to.from, to.fromPort, info, buildGameInfo(game, info));

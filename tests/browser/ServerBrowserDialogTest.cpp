@@ -164,6 +164,29 @@ TEST_F(ServerBrowser, FetchGivesTheButtonBackAfterItsListsDelay) {
   }
 }
 
+TEST_F(ServerBrowser, InternetFetchListsTheDirectorysEntries) {
+  std::snprintf(game.settings.master, sizeof game.settings.master, "127.0.0.1:%u", peer.port());
+  ServerBrowserDialog& d = open();
+  radio(kInternetRadioId).click();
+  EXPECT_EQ(d.listView(Internet).topLevelItemCount(), 0);  // no search by itself
+  button(kFetchId).click();
+  const testing::Datagram request = peer.receive();
+  ASSERT_EQ(request.bytes, std::vector<std::uint8_t>{kListRequestByte});
+  DirectoryEntry entry;
+  const std::uint8_t listed[4] = {10, 0, 0, 5};
+  std::memcpy(entry.address, listed, 4);
+  entry.game = GameSummary{"Partie", 5002, 5, 2, 3, 8};
+  std::uint8_t bytes[kMaxDirectoryEntryBytes];
+  const std::size_t size = buildDirectoryEntry(entry, bytes);
+  peer.send(request, std::vector<std::uint8_t>(bytes, bytes + size));
+  peer.send(request, {0x63, 1, 2});  // not an entry: ignored
+  ASSERT_TRUE(waitFor([&] { return d.listView(Internet).topLevelItemCount() == 1; }));
+  const QTreeWidgetItem* item = d.listView(Internet).topLevelItem(0);
+  EXPECT_EQ((QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}),
+            (QStringList{"Partie", "10.0.0.5:5002", "3/8", "N=05/H=02"}));
+  EXPECT_TRUE(item->isSelected());
+}
+
 TEST_F(ServerBrowser, FetchEmptiesTheListAndTheTimerOfAHiddenListKeepsTheButton) {
   options.lanSearchMs = 20;
   BrowserLists lists;
