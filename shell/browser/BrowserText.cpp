@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "render/Cp1252.h"
+#include "shell/settings/Cp1252.h"
 
 namespace pilezo2::browser {
 

@@ -108,6 +108,7 @@ void ServerBrowserDialog::buildControls() {
     views_[list]->setGeometry(units.rect(5, 4, 275, 120));
     views_[list]->setVisible(list == Favourites);
     views_[list]->installEventFilter(this);
+    views_[list]->viewport()->installEventFilter(this);
     radios_[list] = new QRadioButton(fromCp1252(kRadios[list].text), this);
     radios_[list]->setObjectName(QString::number(kRadios[list].id));
     const ButtonSpec& r = kRadios[list];
@@ -143,7 +144,6 @@ void ServerBrowserDialog::connectControls() {
   for (int list = 0; list < kBrowserLists; ++list) {
     const int id = kRadios[list].id;
     connect(radios_[list], &QRadioButton::clicked, this, [this, id] { command(id); });
-    connect(views_[list], &QTreeWidget::doubleClicked, this, [this] { command(kJoinId); });
     connect(views_[list], &QTreeWidget::customContextMenuRequested, this,
             [this] { showPopup(); });
   }
@@ -384,6 +384,12 @@ void ServerBrowserDialog::showPopup() {
 }
 
 bool ServerBrowserDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A double click anywhere in the list joins the selected row, as on the row itself.
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      watched == views_[currentList_]->viewport()) {
+    command(kJoinId);
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && watched == views_[currentList_] &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     deleteSelected();

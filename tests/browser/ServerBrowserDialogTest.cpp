@@ -307,6 +307,8 @@ TEST_F(ServerBrowser, DoubleClickJoinsAndTheDeleteKeyDeletes) {
   ASSERT_EQ(v.topLevelItemCount(), 1);
   EXPECT_TRUE(v.selectedItems().isEmpty());
   const QRect cell = v.visualItemRect(v.topLevelItem(0));
+  QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_TRUE(d.isVisible());  // nothing was selected: no join
   QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(d.result(), kJoinId);
