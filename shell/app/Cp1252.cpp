@@ -3,7 +3,7 @@
 #include <QList>
 #include <cstring>
 
-#include "render/Cp1252.h"
+#include "shell/settings/Cp1252.h"
 
 namespace pilezo2 {
 

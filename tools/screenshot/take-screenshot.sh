@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Takes a picture of a solo game in progress under a virtual X server (Xvfb):
+#   tools/screenshot/take-screenshot.sh [BUILD-FOLDER] [OUTPUT.png]
+# The game runs in a scratch folder that sees the data folders of the repository, so the
+# repository's own settings and scores stay untouched.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build}"
+output="$(realpath -m "${2:-$root/tools/screenshot/pilezo2.png}")"
+game="$build/bin/pilezo2"
+grab="$build/bin/pilezo2_grab"
+for program in "$game" "$grab"; do
+  [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+for folder in images blocs musiques sons; do ln -s "$root/$folder" "$work/$folder"; done
+
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+sleep 1
+
+(cd "$work" && exec "$game") >/dev/null 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 50); do
+  window="$(xdotool search --name '^Pilezo2$' 2>/dev/null | head -1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+xdotool windowfocus --sync "$window"
+
+# F2 opens the new-game dialog; pick level 5, then play a few pieces to the sides.
+xdotool key F2; sleep 0.5
+xdotool key ctrl+a; xdotool type 5; xdotool key Return; sleep 0.5
+keys=(Left Left Left Left shift Right Right Up Right shift Left Up Up shift Right Right Right Right shift)
+for key in "${keys[@]}"; do
+  if [ "$key" = shift ]; then
+    xdotool keydown Shift_L; sleep 0.3; xdotool keyup Shift_L
+  else
+    xdotool key "$key"
+  fi
+  sleep 0.15
+done
+sleep 0.8
+"$grab" "$output" "$window"
+echo "$output"
