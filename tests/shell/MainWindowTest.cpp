@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/TableAccess.h"
 #include "resources/templates/MainMenu.h"
+#include "shell/app/ChatBox.h"
 #include "shell/app/ControlsDialog.h"
 #include "shell/app/CreateGameDialog.h"
 #include "shell/app/GameViewWidget.h"
@@ -212,6 +213,19 @@ TEST_F(Window, ChoosingASkinStoresItsName) {
   EXPECT_TRUE(window.menuChecked(kCmdBlocksBase));
   EXPECT_EQ(screen.repaints, std::vector<bool>{true});
   EXPECT_FALSE(game.busy);
+}
+
+}  // namespace
+}  // namespace pilezo2
+
+namespace pilezo2 {
+namespace {
+
+TEST(ChatBox, WidthFollowsTheOpponentColumns) {
+  const struct {
+    int maxPlayers, width;
+  } cases[] = {{2, 269}, {5, 269}, {6, 337}, {7, 405}, {8, 473}};
+  for (const auto& c : cases) EXPECT_EQ(chatBoxWidth(c.maxPlayers), c.width) << c.maxPlayers;
 }
 
 }  // namespace
