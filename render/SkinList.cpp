@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "render/Cp1252.h"
+#include "shell/settings/Cp1252.h"
 
 namespace pilezo2 {
 namespace {
@@ -64,7 +64,7 @@ std::vector<std::string> buildSkinList(const std::vector<std::string>& fileNames
   std::vector<std::string> names;
   for (const std::string& fileName : fileNames) {
     if (names.size() >= kMaxSkinNames) break;
-    auto converted = utf8ToCp1252(fileName);
+    auto converted = tryUtf8ToCp1252(fileName);
     if (!converted || converted->size() > kMaxFileNameChars) continue;
     std::string name = converted->substr(0, converted->size() - std::min(extensionLength, converted->size()));
     auto place = std::upper_bound(names.begin(), names.end(), name,

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "render/Colour.h"
-#include "render/Cp1252.h"
+#include "shell/settings/Cp1252.h"
 
 namespace pilezo2 {
 namespace {

@@ -1,30 +1,16 @@
 #include "shell/settings/Cp1252.h"
 
-#include <cstdint>
-
 namespace pilezo2 {
 
 namespace {
-// Unicode of bytes 0x80..0x9F; the five bytes Windows-1252 leaves unassigned keep their
-// C1 code point so that they survive a round trip.
+// Unicode of bytes 0x80..0x9F, the only ones where Windows-1252 differs from Latin-1. The
+// five bytes the code page leaves unassigned keep their C1 code point, as Windows converts
+// them, so that they survive a round trip.
 constexpr char32_t kHighControls[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 constexpr char kUnmapped = '?';
-
-char32_t toUnicode(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];
-  return byte;
-}
-
-char toCp1252(char32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == code) return static_cast<char>(0x80 + i);
-  }
-  return kUnmapped;
-}
 
 void appendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
@@ -39,10 +25,15 @@ void appendUtf8(std::string& out, char32_t code) {
   }
 }
 
-// Length of the well-formed sequence at `i` and its code point; 0 when it is not one.
-std::size_t decodeOne(const std::string& text, std::size_t i, char32_t& code) {
+// Length of the well-formed sequence at `i` and its code point; 0 when it is not one
+// (cut, overlong, surrogate or past U+10FFFF).
+std::size_t decodeOne(std::string_view text, std::size_t i, char32_t& code) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
   std::size_t length;
   char32_t minimum;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -64,28 +55,57 @@ std::size_t decodeOne(const std::string& text, std::size_t i, char32_t& code) {
 }
 }  // namespace
 
-std::string utf8ToCp1252(const std::string& utf8) {
+char32_t cp1252ToUnicode(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];
+  return byte;
+}
+
+std::optional<unsigned char> unicodeToCp1252(char32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+    return static_cast<unsigned char>(codePoint);
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kHighControls[i] == codePoint) return static_cast<unsigned char>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+std::string cp1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) appendUtf8(out, cp1252ToUnicode(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
     char32_t code = 0;
-    const std::size_t length = byte < 0x80 ? 0 : decodeOne(utf8, i, code);
+    const std::size_t length = decodeOne(utf8, i, code);
     if (length == 0) {
-      out += static_cast<char>(byte);
+      out += utf8[i];
       ++i;
     } else {
-      out += toCp1252(code);
+      out += static_cast<char>(unicodeToCp1252(code).value_or(kUnmapped));
       i += length;
     }
   }
   return out;
 }
 
-std::string cp1252ToUtf8(const std::string& cp1252) {
+std::optional<std::string> tryUtf8ToCp1252(std::string_view utf8) {
   std::string out;
-  out.reserve(cp1252.size() * 2);
-  for (char c : cp1252) appendUtf8(out, toUnicode(static_cast<unsigned char>(c)));
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t code = 0;
+    const std::size_t length = decodeOne(utf8, i, code);
+    if (length == 0) return std::nullopt;
+    const auto byte = unicodeToCp1252(code);
+    if (!byte) return std::nullopt;
+    out += static_cast<char>(*byte);
+    i += length;
+  }
   return out;
 }
 

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "render/Cp1252.h"
+#include "shell/settings/Cp1252.h"
 #include "render/SkinList.h"
 
 namespace pilezo2 {
@@ -55,11 +55,11 @@ TEST(Cp1252, ConvertsAtTheEdges) {
   EXPECT_EQ(cp1252ToUnicode(0x80), U'\u20AC');
   EXPECT_EQ(cp1252ToUnicode(0xE9), U'\u00E9');
   EXPECT_EQ(cp1252ToUtf8("gagn\xe9 \x80"), "gagn\xc3\xa9 \xe2\x82\xac");
-  EXPECT_EQ(utf8ToCp1252("D\xc3\xa9grad\xc3\xa9s"), std::optional<std::string>("D\xe9grad\xe9s"));
-  EXPECT_EQ(utf8ToCp1252("\xe2\x82\xac"), std::optional<std::string>("\x80"));
-  EXPECT_FALSE(utf8ToCp1252("\xc3"));       // cut sequence
-  EXPECT_FALSE(utf8ToCp1252("\xc0\xaf"));   // overlong
-  EXPECT_FALSE(utf8ToCp1252("\xe6\x97\xa5"));  // no such character in the code page
+  EXPECT_EQ(tryUtf8ToCp1252("D\xc3\xa9grad\xc3\xa9s"), std::optional<std::string>("D\xe9grad\xe9s"));
+  EXPECT_EQ(tryUtf8ToCp1252("\xe2\x82\xac"), std::optional<std::string>("\x80"));
+  EXPECT_FALSE(tryUtf8ToCp1252("\xc3"));       // cut sequence
+  EXPECT_FALSE(tryUtf8ToCp1252("\xc0\xaf"));   // overlong
+  EXPECT_FALSE(tryUtf8ToCp1252("\xe6\x97\xa5"));  // no such character in the code page
 }
 
 }  // namespace
