@@ -18,6 +18,7 @@
 #include "shell/app/RendererScreen.h"
 #include "shell/app/SdlJoystick.h"
 #include "shell/app/StepGate.h"
+#include "shell/browser/JoinDialog.h"
 
 namespace pilezo2 {
 namespace {
@@ -73,6 +74,15 @@ void App::plugPorts() {
   NetworkHooks hooks;
   hooks.consoleLine = [this](const std::string& line) { net::runConsoleLine(*network_, line.c_str()); };
   hooks.directoryTick = [this] { directoryTick(); };
+  hooks.joinDialog = [this](QWidget* owner, JoinChoice& choice) {
+    browser::BrowserOptions options;
+    options.networkRunning = !network_->stopped();
+    browser::JoinTarget target;
+    if (!browser::runJoinDialog(owner, game_, options, target)) return false;
+    choice.address = target.address;
+    choice.port = target.port;
+    return true;
+  };
   window_->setNetworkHooks(std::move(hooks));
 }
 
