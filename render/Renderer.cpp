@@ -42,9 +42,12 @@ void Renderer::drawNextCell(int u, int v, std::uint8_t tile) {
            kCellSize, kCellSize);
 }
 
+// The screen image is seen only when the window repaints, so a copy onto it ends with a
+// flush; the window coalesces them, and during a full repaint they do nothing.
 void Renderer::presentWell() {
   Sequence hold(drawingLock());
   canvas_.blit(surfaces_.well, 0, 0, kWellWidth, kWellHeight, kWellX, kWellY);
+  canvas_.flushDrawing();
 }
 
 void Renderer::presentSurface(const Surface& surface, int x, int y) {

@@ -38,6 +38,7 @@ void Renderer::drawScorePanel() {
   Sequence hold(drawingLock());
   restoreBackgroundRect(7, 8, 108, 62);
   for (int i = 0; i < 4; ++i) canvas_.drawText(FontId::Panel, kPanelTextX, kLineY[i], text[i], kColourPaleRose, false);
+  canvas_.flushDrawing();
 }
 
 void Renderer::drawNextPanel() {
@@ -48,6 +49,7 @@ void Renderer::drawNextPanel() {
     for (const Cell& cell : game_.previewCells) drawNextCell(cell.column, cell.row, game_.nextKind);
   }
   presentSurface(surfaces_.next, kNextX, kNextY);
+  canvas_.flushDrawing();
 }
 
 void Renderer::drawPieceCounts() {

@@ -26,6 +26,7 @@ void Renderer::presentPieceArea() {
     canvas_.blit(surfaces_.well, area.source.x, area.source.y, area.source.w, area.source.h, area.screenX,
                  area.screenY);
   }
+  canvas_.flushDrawing();
 }
 
 void Renderer::redrawWell() {

@@ -7,15 +7,13 @@
 
 #include "render/Renderer.h"
 #include "render/qt/QtCanvas.h"
-#include "shell/app/FlushingView.h"
 
 namespace pilezo2 {
 
 RendererScreen::RendererScreen(Game& game)
     : game_(game), canvas_(std::make_unique<QtCanvas>()),
-      renderer_(std::make_unique<Renderer>(game, *canvas_)),
-      view_(std::make_unique<FlushingView>(*renderer_)) {
-  game.view = view_.get();
+      renderer_(std::make_unique<Renderer>(game, *canvas_)) {
+  game.view = renderer_.get();
   game.log = renderer_.get();
 }
 

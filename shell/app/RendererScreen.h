@@ -36,7 +36,6 @@ class RendererScreen : public WindowScreen {
   Game& game_;
   std::unique_ptr<QtCanvas> canvas_;
   std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<GameView> view_;
   std::atomic<bool> repaintPending_{false};
 };
 
