@@ -296,6 +296,10 @@ void MainWindow::fitWindowNow() {
   view_->setFixedSize(clientWidthFor(maxPlayers), kClientHeight);
   adjustSize();
   screen_.repaintAll(false);
+  // A resize brings a paint with the well; so must a call that left the size as it was,
+  // because it runs after the network thread that asked for it has already drawn the
+  // players' list, which the repaint above has just covered with the background.
+  view_->requestFullRepaint();
 }
 
 // The game thread waits here for the player's answer; the window thread asks directly.
