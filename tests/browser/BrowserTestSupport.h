@@ -4,6 +4,8 @@
 // next modal dialog of a type from inside its event loop.
 #include <gtest/gtest.h>
 
+#include "tests/support/OnModal.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -91,28 +93,7 @@ class Peer {
   std::uint16_t port_ = 0;
 };
 
-// Polls for the active modal widget of type T and hands it to `act` once.
-template <class T>
-class OnModal {
- public:
-  explicit OnModal(std::function<void(T&)> act) : act_(std::move(act)) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-        timer_.stop();
-        ++seen_;
-        act_(*dialog);
-      }
-    });
-    timer_.start();
-  }
-  int seen() const { return seen_; }
-
- private:
-  std::function<void(T&)> act_;
-  QTimer timer_;
-  int seen_ = 0;
-};
+using pilezo2::testing::OnModal;
 
 inline bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kPatienceMs); }
 

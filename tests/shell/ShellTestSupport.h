@@ -3,6 +3,8 @@
 // game's data folders, and a watcher that acts on the next modal dialog of a given type.
 #include <gtest/gtest.h>
 
+#include "tests/support/OnModal.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
@@ -48,31 +50,6 @@ class TempWorkDir {
  private:
   std::filesystem::path path_;
   std::filesystem::path previous_;
-};
-
-// Polls for the active modal widget of type T and hands it to `act` once. Modal dialogs
-// run their own event loop, so the act happens from inside it, on a timer.
-template <class T>
-class OnModal {
- public:
-  explicit OnModal(std::function<void(T&)> act) : act_(std::move(act)) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-        timer_.stop();
-        ++seen_;
-        act_(*dialog);
-      }
-    });
-    timer_.start();
-  }
-  int seen() const { return seen_; }
-  void rearm() { timer_.start(); }
-
- private:
-  std::function<void(T&)> act_;
-  QTimer timer_;
-  int seen_ = 0;
 };
 
 }  // namespace pilezo2::testing

@@ -1,0 +1,34 @@
+#pragma once
+// Drives a modal dialog from a test: modal dialogs run their own event loop, so the test's
+// act happens from inside it, on a timer that looks for the active modal widget.
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+
+namespace pilezo2::testing {
+
+// Hands the active modal widget of type T to `act` once; rearm() waits for the next one.
+template <class T>
+class OnModal {
+ public:
+  explicit OnModal(std::function<void(T&)> act) : act_(std::move(act)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+        timer_.stop();
+        ++seen_;
+        act_(*dialog);
+      }
+    });
+    timer_.start();
+  }
+  int seen() const { return seen_; }
+  void rearm() { timer_.start(); }
+
+ private:
+  std::function<void(T&)> act_;
+  QTimer timer_;
+  int seen_ = 0;
+};
+
+}  // namespace pilezo2::testing
