@@ -1,6 +1,8 @@
 #pragma once
 // Ports that remember what the engine asked of them, and a fixture with a quiet game.
 #include <gtest/gtest.h>
+
+#include "tests/support/QuietGame.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -137,19 +139,7 @@ class TempFolder {
   std::string path_;
 };
 
-// No waits, no music: what every engine test wants of a game.
-inline void quietGame(Game& g) {
-  g.pollSleepMs = 1;
-  g.actionWaitMs = 1;
-  g.stopPollMs = 1;
-  g.clearFrameMs = 0;
-  g.clearPauseMs = 0;
-  g.fillFrameMs = 0;
-  g.gameOverHoldMs = 0;
-  g.winFrameMs = 0;
-  g.settings.downWait = 0;
-  std::snprintf(g.settings.music, sizeof g.settings.music, "%s", kNoMusic);
-}
+using pilezo2::testing::quietGame;
 
 // Empties the playing area, walls and floor kept.
 inline void clearPlayArea(Game& g) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "tests/support/QuietGame.h"
 #include "net/LogTexts.h"
 #include "net/NetSession.h"
 
@@ -97,14 +98,7 @@ struct Copy {
     game.network = &session;
     std::strncpy(game.players.local().name, name, kNameBytes - 1);
     std::strcpy(game.settings.netName, "Salon");
-    game.settings.downWait = 0;
-    game.clearFrameMs = 0;
-    game.clearPauseMs = 0;
-    game.fillFrameMs = 0;
-    game.gameOverHoldMs = 0;
-    game.winFrameMs = 0;
-    game.stopPollMs = 1;
-    game.pollSleepMs = 1;
+    pilezo2::testing::quietGame(game);
     session.timings.pollWaitMs = 2;
     session.timings.idleSleepMs = 3;
     session.timings.acceptWaitMs = 5;
