@@ -11,15 +11,12 @@
 
 #include "engine/Game.h"
 #include "net/NetSession.h"
+#include "tests/support/QuietGame.h"
 
 namespace pilezo2::net::fuzz {
 
 inline void quietGame(Game& game) {
-  game.fillFrameMs = 0;
-  game.gameOverHoldMs = 0;
-  game.winFrameMs = 0;
-  game.clearFrameMs = 0;
-  game.clearPauseMs = 0;
+  pilezo2::testing::quietGame(game);
   game.stopPollMs = 0;
   std::strcpy(game.settings.netName, "Fuzz");
 }
