@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "audio/mixer/MixVoices.h"
 #include "audio/mixer/PlaybackState.h"
@@ -9,12 +8,17 @@ namespace {
 
 constexpr float kHighestSample = 32767.0f;
 constexpr float kLowestSample = -32768.0f;
+// 1.5 * 2^23: for any |v| below 2^22, v + kRoundingBias lands where one unit is the float
+// step, so the addition itself rounds v to the nearest integer (ties to even, the default
+// rounding mode), and subtracting it back is exact. Unlike nearbyint it is no library
+// call, and the loop vectorizes.
+constexpr float kRoundingBias = 12582912.0f;
 
-// Round to nearest (ties to even, the default rounding mode) and clamp rather than wrap.
+// Clamp rather than wrap; clamping first gives the same result as rounding first.
 void convertBlock(const float* mixed, std::int16_t* out) {
   for (std::uint32_t i = 0; i < kBlockFrames * kOutputChannels; ++i) {
-    const float v = std::clamp(std::nearbyint(mixed[i]), kLowestSample, kHighestSample);
-    out[i] = static_cast<std::int16_t>(v);
+    const float v = std::clamp(mixed[i], kLowestSample, kHighestSample);
+    out[i] = static_cast<std::int16_t>((v + kRoundingBias) - kRoundingBias);
   }
 }
 

@@ -37,16 +37,23 @@ inline void resetTable(Game& game, bool server) {
 
 // Feeds the bytes into `peer` piece by piece and calls `serve` after each piece, until
 // it returns false or the input ends. The first byte sets the piece size, from one byte
-// (every split of a frame) to the whole input.
+// (every split of a frame) to the whole input. What the other side writes back is read
+// away once every kDrainEvery bytes fed: a few hundred bytes of input cannot provoke
+// replies enough to fill a socket buffer, and a read per piece cost a third of the run.
 template <class Serve>
 void feed(int peer, const std::uint8_t* data, std::size_t size, Serve serve) {
+  constexpr std::size_t kDrainEvery = 256;
   if (size == 0) return;
   const std::size_t piece = std::size_t{1} << (data[0] % 12);
-  std::uint8_t drain[4096];
+  std::uint8_t drain[16384];
+  std::size_t sinceDrain = 0;
   for (std::size_t at = 1; at < size; at += piece) {
     const std::size_t count = std::min(piece, size - at);
     if (send(peer, data + at, count, MSG_NOSIGNAL | MSG_DONTWAIT) < 0) return;
     if (!serve()) return;
+    sinceDrain += count;
+    if (sinceDrain < kDrainEvery) continue;
+    sinceDrain = 0;
     while (recv(peer, drain, sizeof drain, MSG_DONTWAIT) > 0) {
     }
   }
