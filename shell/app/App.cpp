@@ -43,8 +43,9 @@ WindowMetrics metricsOf(const MainWindow& window) {
 
 }  // namespace
 
-App::App()
-    : screen_(std::make_unique<RendererScreen>(game_)),
+App::App(const DiscoveryConfig& discovery)
+    : discoveryConfig_(discovery),
+      screen_(std::make_unique<RendererScreen>(game_)),
       joystick_(std::make_unique<SdlJoystick>(SdlJoystick::Handlers{
           [this](std::uint16_t x, std::uint16_t y) { window_->input().stickMoved(x, y); },
           [this](unsigned b) { window_->input().stickButtonsDown(b); },
@@ -53,7 +54,7 @@ App::App()
       gate_(std::make_unique<StepGate>(game_)),
       sound_(std::make_unique<audio::SoundControl>(game_.settings)),
       network_(std::make_unique<net::NetSession>(game_)),
-      discovery_(std::make_unique<ServerDiscovery>(*network_)) {
+      discovery_(std::make_unique<ServerDiscovery>(*network_, discovery)) {
   plugPorts();
 }
 
@@ -62,6 +63,9 @@ App::~App() {
   game_.quitting = true;
   stopGameThread(game_);
   network_->stopNetwork();
+  // The discovery is destroyed before the session, whose destructor stops the network
+  // once more and would tell a dead companion.
+  network_->companion = nullptr;
   qApp->removeEventFilter(gate_.get());
 }
 
@@ -76,6 +80,7 @@ void App::plugPorts() {
   hooks.directoryTick = [this] { directoryTick(); };
   hooks.joinDialog = [this](QWidget* owner, JoinChoice& choice) {
     browser::BrowserOptions options;
+    options.discovery = discoveryConfig_;
     options.networkRunning = !network_->stopped();
     browser::JoinTarget target;
     if (!browser::runJoinDialog(owner, game_, options, target)) return false;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Game.h"
+#include "net/discovery/DiscoveryConfig.h"
 
 namespace pilezo2 {
 
@@ -21,7 +22,9 @@ class StepGate;
 
 class App {
  public:
-  App();
+  // `discovery` says where LAN searches go and which UDP port answers them; the defaults
+  // are the program's, other values let several copies meet on one machine.
+  explicit App(const DiscoveryConfig& discovery = {});
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -45,6 +48,7 @@ class App {
   // Destroyed from the bottom up: the network and sound go while the window they report
   // to still exists.
   Game game_;
+  DiscoveryConfig discoveryConfig_;
   std::unique_ptr<RendererScreen> screen_;
   std::unique_ptr<SdlJoystick> joystick_;
   std::unique_ptr<MainWindow> window_;

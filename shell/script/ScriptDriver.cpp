@@ -1,0 +1,206 @@
+#include "shell/script/ScriptDriver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QKeySequence>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/TableAccess.h"
+#include "shell/settings/Cp1252.h"
+
+namespace pilezo2 {
+namespace {
+
+constexpr int kTickMs = 50;
+
+// Where a player's keys would go: the focused widget, else the front window.
+QWidget* keyTarget() {
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible()) return top;
+  }
+  return nullptr;
+}
+
+QWidget* frontWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
+
+QString withoutMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
+
+QAbstractButton* findButton(const QString& label) {
+  QWidget* front = frontWindow();
+  if (front == nullptr) return nullptr;
+  for (QAbstractButton* button : front->findChildren<QAbstractButton*>()) {
+    if (button->isVisible() && button->isEnabled() && withoutMnemonic(button->text()) == label) return button;
+  }
+  return nullptr;
+}
+
+struct FoundRow {
+  QAbstractItemView* view = nullptr;
+  QModelIndex index;
+};
+
+FoundRow findRow(const QString& text) {
+  QWidget* front = frontWindow();
+  if (front == nullptr) return {};
+  for (QAbstractItemView* view : front->findChildren<QAbstractItemView*>()) {
+    if (!view->isVisible() || view->model() == nullptr) continue;
+    const QAbstractItemModel& model = *view->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      for (int column = 0; column < model.columnCount(); ++column) {
+        if (model.data(model.index(row, column)).toString().contains(text)) return {view, model.index(row, 0)};
+      }
+    }
+  }
+  return {};
+}
+
+// Input is handed to the event loop rather than sent from here: a key that opens a modal
+// dialog runs the dialog's own loop inside the delivery, and the script must go on
+// ticking inside that loop, not wait under it.
+template <class Action>
+void deliverLater(QWidget* target, Action action) {
+  QPointer<QWidget> guarded(target);
+  QMetaObject::invokeMethod(
+      qApp, [guarded, action] {
+        if (guarded) action(guarded.data());
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Game& game, QStringList lines) : game_(game), lines_(std::move(lines)) {
+  timer_.setInterval(kTickMs);
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+bool ScriptDriver::readScript(const QString& path, QStringList& lines, QString& error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    error = file.errorString();
+    return false;
+  }
+  lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  return true;
+}
+
+void ScriptDriver::start() {
+  lineClock_.start();
+  timer_.start();
+}
+
+void ScriptDriver::tick() {
+  while (next_ < lines_.size()) {
+    const QString line = lines_[next_].trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+      ++next_;
+      continue;
+    }
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    const QString command = space < 0 ? line : line.left(space);
+    const QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
+    const Outcome outcome = runLine(command, argument);
+    if (outcome == Outcome::Failed) return;
+    if (outcome == Outcome::NotYet) {
+      if (lineClock_.elapsed() > timeoutMs_) fail(QStringLiteral("gave up waiting"));
+      return;
+    }
+    ++next_;
+    lineClock_.restart();
+    // One input per tick, so that what it opens is up before the next line looks.
+    return;
+  }
+  fail(QStringLiteral("the script ends without quit"));
+}
+
+ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QString& argument) {
+  if (command == QLatin1String("wait")) {
+    return lineClock_.elapsed() >= argument.toInt() ? Outcome::Done : Outcome::NotYet;
+  }
+  if (command == QLatin1String("timeout")) {
+    timeoutMs_ = argument.toInt() * 1000;
+    return Outcome::Done;
+  }
+  if (command == QLatin1String("key")) {
+    const QKeySequence sequence = QKeySequence::fromString(argument);
+    if (sequence.isEmpty()) {
+      fail(QStringLiteral("unknown key"));
+      return Outcome::Failed;
+    }
+    const QKeyCombination combination = sequence[0];
+    QWidget* target = keyTarget();
+    if (target == nullptr) return Outcome::NotYet;
+    deliverLater(target, [combination](QWidget* w) {
+      QTest::keyClick(w, combination.key(), combination.keyboardModifiers());
+    });
+    return Outcome::Done;
+  }
+  if (command == QLatin1String("type")) {
+    QWidget* target = keyTarget();
+    if (target == nullptr) return Outcome::NotYet;
+    deliverLater(target, [argument](QWidget* w) { QTest::keyClicks(w, argument); });
+    return Outcome::Done;
+  }
+  if (command == QLatin1String("dialog")) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal->windowTitle() == argument ? Outcome::Done : Outcome::NotYet;
+  }
+  if (command == QLatin1String("click")) {
+    QAbstractButton* button = findButton(argument);
+    if (button == nullptr) return Outcome::NotYet;
+    const QPoint centre = button->rect().center();
+    deliverLater(button, [centre](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centre); });
+    return Outcome::Done;
+  }
+  if (command == QLatin1String("row")) {
+    const FoundRow found = findRow(argument);
+    if (found.view == nullptr) return Outcome::NotYet;
+    found.view->scrollTo(found.index);
+    const QPoint centre = found.view->visualRect(found.index).center();
+    deliverLater(found.view->viewport(), [centre](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centre); });
+    return Outcome::Done;
+  }
+  if (command == QLatin1String("player")) return awaitPlayer(argument);
+  if (command == QLatin1String("quit")) {
+    timer_.stop();
+    QCoreApplication::exit(0);
+    return Outcome::Failed;  // nothing more to run
+  }
+  fail(QStringLiteral("unknown command"));
+  return Outcome::Failed;
+}
+
+ScriptDriver::Outcome ScriptDriver::awaitPlayer(const QString& name) {
+  const std::string wanted = utf8ToCp1252(name.toStdString());
+  const bool listed = withTable(game_, [&wanted](PlayerTable& table) {
+    for (const PlayerEntry& entry : table.slots) {
+      if (entry.name[0] != 0 && wanted == std::string(entry.name, strnlen(entry.name, sizeof entry.name))) {
+        return true;
+      }
+    }
+    return false;
+  });
+  return listed ? Outcome::Done : Outcome::NotYet;
+}
+
+void ScriptDriver::fail(const QString& why) {
+  timer_.stop();
+  std::fprintf(stderr, "script line %d (%s): %s\n", next_ + 1,
+               next_ < lines_.size() ? lines_[next_].trimmed().toUtf8().constData() : "end",
+               why.toUtf8().constData());
+  QCoreApplication::exit(kFailedExitCode);
+}
+
+}  // namespace pilezo2

@@ -1,0 +1,53 @@
+#pragma once
+// Plays a script of keys and clicks into a running copy, as a player would, and quits
+// with the script's verdict. The end-to-end checks start real copies of the program with
+// one each. One command per line (UTF-8); blank lines and lines starting with # are skipped:
+//   wait MS          let MS milliseconds pass
+//   timeout S        the waits below give up after S seconds (20 unless set)
+//   key SEQUENCE     press and release a key, as Qt spells it: F3, Return, Alt+L
+//   type TEXT        type the rest of the line
+//   dialog TITLE     wait until a modal dialog with this title is up
+//   click TEXT       wait for an enabled button of the front window labelled TEXT
+//                    (mnemonic & left out), then click it
+//   row TEXT         wait for a list row of the front window with TEXT in one of its
+//                    columns, then click it
+//   player NAME      wait until this copy's player table has a player called NAME
+//   quit             leave with code 0
+// A wait that gives up, or a line that cannot be read, leaves with code 3 and says
+// which line on standard error.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include "engine/Game.h"
+
+namespace pilezo2 {
+
+class ScriptDriver : public QObject {
+ public:
+  static constexpr int kFailedExitCode = 3;
+
+  ScriptDriver(Game& game, QStringList lines);
+  // Reads the script; false with `error` set when the file cannot be read.
+  static bool readScript(const QString& path, QStringList& lines, QString& error);
+  void start();
+
+ private:
+  enum class Outcome { Done, NotYet, Failed };
+
+  void tick();
+  Outcome runLine(const QString& command, const QString& argument);
+  Outcome awaitPlayer(const QString& name);
+  void fail(const QString& why);
+
+  Game& game_;
+  QStringList lines_;
+  int next_ = 0;
+  int timeoutMs_ = 20000;
+  QTimer timer_;
+  QElapsedTimer lineClock_;
+};
+
+}  // namespace pilezo2
