@@ -19,15 +19,17 @@ namespace {
 
 constexpr int kTickMs = 50;
 
-// Where a player's keys would go: the focused widget, else the front window.
+// Where a player's keys would go: the focused widget, else the one that last had the
+// focus in the front window (offscreen, closing a dialog may leave no window active).
 QWidget* keyTarget() {
   if (QWidget* focus = QApplication::focusWidget()) return focus;
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (QWidget* active = QApplication::activeWindow()) return active;
+  QWidget* front = QApplication::activeModalWidget();
+  if (front == nullptr) front = QApplication::activeWindow();
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->isVisible()) return top;
+    if (front == nullptr && top->isVisible() && top->isWindow() && top->windowType() == Qt::Window) front = top;
   }
-  return nullptr;
+  if (front == nullptr) return nullptr;
+  return front->focusWidget() != nullptr ? front->focusWidget() : front;
 }
 
 QWidget* frontWindow() {
@@ -97,6 +99,7 @@ bool ScriptDriver::readScript(const QString& path, QStringList& lines, QString& 
 }
 
 void ScriptDriver::start() {
+  scriptClock_.start();
   lineClock_.start();
   timer_.start();
 }
@@ -133,20 +136,8 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
     timeoutMs_ = argument.toInt() * 1000;
     return Outcome::Done;
   }
-  if (command == QLatin1String("key")) {
-    const QKeySequence sequence = QKeySequence::fromString(argument);
-    if (sequence.isEmpty()) {
-      fail(QStringLiteral("unknown key"));
-      return Outcome::Failed;
-    }
-    const QKeyCombination combination = sequence[0];
-    QWidget* target = keyTarget();
-    if (target == nullptr) return Outcome::NotYet;
-    deliverLater(target, [combination](QWidget* w) {
-      QTest::keyClick(w, combination.key(), combination.keyboardModifiers());
-    });
-    return Outcome::Done;
-  }
+  if (command == QLatin1String("key")) return pressKey(argument, 0);
+  if (command == QLatin1String("keys")) return repeatKey(argument);
   if (command == QLatin1String("type")) {
     QWidget* target = keyTarget();
     if (target == nullptr) return Outcome::NotYet;
@@ -155,7 +146,8 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
   }
   if (command == QLatin1String("dialog")) {
     const QWidget* modal = QApplication::activeModalWidget();
-    return modal != nullptr && modal->windowTitle() == argument ? Outcome::Done : Outcome::NotYet;
+    const bool up = modal != nullptr && (argument.isEmpty() || modal->windowTitle() == argument);
+    return up ? Outcome::Done : Outcome::NotYet;
   }
   if (command == QLatin1String("click")) {
     QAbstractButton* button = findButton(argument);
@@ -173,6 +165,11 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
     return Outcome::Done;
   }
   if (command == QLatin1String("player")) return awaitPlayer(argument);
+  if (command == QLatin1String("mark")) {
+    std::printf("mark %s %lld\n", argument.toUtf8().constData(), static_cast<long long>(scriptClock_.elapsed()));
+    std::fflush(stdout);
+    return Outcome::Done;
+  }
   if (command == QLatin1String("quit")) {
     timer_.stop();
     QCoreApplication::exit(0);
@@ -180,6 +177,48 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
   }
   fail(QStringLiteral("unknown command"));
   return Outcome::Failed;
+}
+
+ScriptDriver::Outcome ScriptDriver::repeatKey(const QString& argument) {
+  const QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const int count = words.value(0).toInt();
+  const int holdMs = words.value(2).toInt();
+  if (pressesDone_ >= count || QApplication::activeModalWidget() != nullptr) {
+    pressesDone_ = 0;
+    return Outcome::Done;
+  }
+  // The previous press is released before the next one.
+  if (pressesDone_ > 0 && lineClock_.elapsed() < holdMs + kTickMs) return Outcome::NotYet;
+  const Outcome pressed = pressKey(words.value(1), holdMs);
+  if (pressed != Outcome::Done) return pressed;
+  ++pressesDone_;
+  lineClock_.restart();  // only a stall of a single press times out
+  return Outcome::NotYet;
+}
+
+ScriptDriver::Outcome ScriptDriver::pressKey(const QString& text, int holdMs) {
+  const QKeySequence sequence = QKeySequence::fromString(text);
+  if (sequence.isEmpty()) {
+    fail(QStringLiteral("unknown key"));
+    return Outcome::Failed;
+  }
+  const QKeyCombination combination = sequence[0];
+  QWidget* target = keyTarget();
+  if (target == nullptr) return Outcome::NotYet;
+  if (holdMs <= 0) {
+    deliverLater(target, [combination](QWidget* w) {
+      QTest::keyClick(w, combination.key(), combination.keyboardModifiers());
+    });
+    return Outcome::Done;
+  }
+  deliverLater(target, [combination, holdMs](QWidget* w) {
+    QTest::keyPress(w, combination.key(), combination.keyboardModifiers());
+    QPointer<QWidget> held(w);
+    QTimer::singleShot(holdMs, qApp, [held, combination] {
+      if (held) QTest::keyRelease(held.data(), combination.key(), combination.keyboardModifiers());
+    });
+  });
+  return Outcome::Done;
 }
 
 ScriptDriver::Outcome ScriptDriver::awaitPlayer(const QString& name) {

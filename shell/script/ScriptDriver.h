@@ -5,13 +5,17 @@
 //   wait MS          let MS milliseconds pass
 //   timeout S        the waits below give up after S seconds (20 unless set)
 //   key SEQUENCE     press and release a key, as Qt spells it: F3, Return, Alt+L
+//   keys N SEQUENCE [MS]  the same N times, each press held MS milliseconds (0 unless
+//                    given: the game reads some keys, the drop among them, while held);
+//                    stops early when a modal dialog comes up
 //   type TEXT        type the rest of the line
-//   dialog TITLE     wait until a modal dialog with this title is up
+//   dialog [TITLE]   wait until a modal dialog (with this title, when given) is up
 //   click TEXT       wait for an enabled button of the front window labelled TEXT
 //                    (mnemonic & left out), then click it
 //   row TEXT         wait for a list row of the front window with TEXT in one of its
 //                    columns, then click it
 //   player NAME      wait until this copy's player table has a player called NAME
+//   mark LABEL       print "mark LABEL MS" on standard output, MS since the script began
 //   quit             leave with code 0
 // A wait that gives up, or a line that cannot be read, leaves with code 3 and says
 // which line on standard error.
@@ -39,6 +43,8 @@ class ScriptDriver : public QObject {
 
   void tick();
   Outcome runLine(const QString& command, const QString& argument);
+  Outcome repeatKey(const QString& argument);
+  Outcome pressKey(const QString& sequence, int holdMs);
   Outcome awaitPlayer(const QString& name);
   void fail(const QString& why);
 
@@ -46,8 +52,10 @@ class ScriptDriver : public QObject {
   QStringList lines_;
   int next_ = 0;
   int timeoutMs_ = 20000;
+  int pressesDone_ = 0;  // of the current "keys" line
   QTimer timer_;
   QElapsedTimer lineClock_;
+  QElapsedTimer scriptClock_;
 };
 
 }  // namespace pilezo2
