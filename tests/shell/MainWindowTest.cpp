@@ -1,6 +1,7 @@
 // The main window with a real engine and stand-ins for drawing and sound: menus, window
 // width, the automatic pause around dialogs, command keys acting once.
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -213,6 +214,50 @@ TEST_F(Window, ChoosingASkinStoresItsName) {
   EXPECT_TRUE(window.menuChecked(kCmdBlocksBase));
   EXPECT_EQ(screen.repaints, std::vector<bool>{true});
   EXPECT_FALSE(game.busy);
+}
+
+// Enter in a network game: the console box over the log, its line handed to the console
+// in Windows-1252 on Enter, nothing handed on Escape; in a solo game Enter opens nothing.
+TEST_F(Window, EnterOpensTheConsoleBoxOverTheLogInANetworkGameOnly) {
+  std::vector<std::string> lines;
+  NetworkHooks hooks;
+  hooks.consoleLine = [&lines](const std::string& line) { lines.push_back(line); };
+  window.setNetworkHooks(std::move(hooks));
+  window.show();
+  const struct {
+    int maxPlayers;
+    bool escape;
+  } cases[] = {{2, false}, {7, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxPlayers);
+    withTable(game, [&c](PlayerTable& t) { t.maxPlayers = static_cast<std::uint8_t>(c.maxPlayers); });
+    QRect placed;
+    Qt::WindowFlags flags;
+    int maxLength = 0;
+    testing::OnModal<ChatBox> type([&](ChatBox& box) {
+      placed = box.geometry();
+      flags = box.windowFlags();
+      auto* edit = box.findChild<QLineEdit*>();
+      maxLength = edit->maxLength();
+      QTest::keyClicks(edit, "/nick Zo");
+      edit->insert(QString::fromUtf8("\u00e9"));  // QTest types ASCII only
+      QTest::keyClick(edit, c.escape ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QTest::keyClick(&window.view(), Qt::Key_Return);
+    ASSERT_EQ(type.seen(), 1);
+    EXPECT_EQ(placed, QRect(window.view().mapToGlobal(QPoint(kChatBoxX, kChatBoxY)),
+                            QSize(chatBoxWidth(c.maxPlayers), kChatBoxHeight)));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(maxLength, kChatBoxChars);
+  }
+  ASSERT_EQ(lines.size(), 1u) << "Escape hands nothing on";
+  EXPECT_EQ(lines[0], "/nick Zo\xe9");
+
+  withTable(game, [](PlayerTable& t) { t.maxPlayers = 0; });
+  testing::OnModal<ChatBox> none([](ChatBox& box) { box.reject(); });
+  QTest::keyClick(&window.view(), Qt::Key_Return);
+  QTest::qWait(50);
+  EXPECT_EQ(none.seen(), 0);
 }
 
 }  // namespace
