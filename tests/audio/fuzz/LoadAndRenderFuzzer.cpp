@@ -1,5 +1,9 @@
 // libFuzzer target: any byte string is loaded as a module and, when it loads, played
-// through the sequencer and mixer for two seconds of output.
+// through the sequencer and mixer for two seconds.
+//
+// The state gets no output ring, so mixBlock stops at its float buffer: the 16-bit
+// conversion and the ring have a fixed geometry no module can change, and filling and
+// converting two seconds of ring per input took most of the run.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<XmModule> module = loadModuleFromMemory(std::span<const std::uint8_t>(data, size));
   if (!module) return 0;
   auto state = std::make_unique<PlaybackState>();
-  preparePlayback(*state, *module, kVolume);
+  resetSequencer(state->sequencer, *module, kVolume);
+  state->playingModule = module.get();
   for (std::uint32_t i = 0; i < kBlocksToRender; ++i) mixBlock(*state);
   return 0;
 }
