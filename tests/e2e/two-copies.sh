@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two real copies of the game, offscreen, in separate working folders, on loopback only.
 #  1. Anne creates a game (F3); Bruno opens the server browser (F4), finds the game in
-#     the local list with its port, joins it, and each copy lists the other's player.
+#     the local list with its port, joins it, and each copy lists the other's player,
+#     as does Anne's status page.
 #  2. Anne creates a public game registered with a running directory program; Bruno
 #     finds it in the Internet list and joins it.
 # The LAN search goes to 127.0.0.1 on a port of this test's own: nothing is broadcast.
@@ -61,6 +62,21 @@ awaitPort() {  # awaitPort NAME PORT: the copy's game port accepts connections
   exit 1
 }
 
+# statusPage NAME PORT WORDS...: the copy's status page, read over HTTP, lists every word.
+statusPage() {
+  local name="$1" port="$2"; shift 2
+  local page="" word missing
+  for _ in $(seq 100); do
+    page=$( (exec 3<>"/dev/tcp/127.0.0.1/$port" && printf 'GET / HTTP/1.0\r\n\r\n' >&3 && timeout 2 cat <&3) 2>/dev/null || true)
+    missing=""
+    for word in "$@"; do [[ "$page" == *">$word<"* ]] || missing="$word"; done
+    [ -z "$missing" ] && { echo "$name: status page lists $*"; return; }
+    sleep 0.2
+  done
+  echo "$name: status page without $missing: $page" >&2
+  exit 1
+}
+
 # 1. The local list.
 copy anne '[Game]' 'Nick=Anne' '[Prefs]' 'Music=Aucune' '[Netplay]' "Port=$lanGame" 'Public=0'
 copy bruno '[Game]' 'Nick=Bruno' '[Prefs]' 'Music=Aucune'
@@ -71,6 +87,7 @@ awaitPort anne "$lanGame"
 play bruno 'key F4' 'dialog Rejoindre une partie' 'key Alt+L' \
   "row 127.0.0.1:$lanGame" 'click Rejoindre' 'player Anne' 'quit'
 bruno=$started
+statusPage anne "$lanGame" Anne Bruno
 finish bruno "$bruno"
 finish anne "$anne"
 
