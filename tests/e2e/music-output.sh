@@ -52,9 +52,24 @@ drops=('keys 120 Shift 200' 'dialog' 'mark over' 'type Testeur' 'key Return')
 script=('key F2' 'dialog Nouvelle partie' 'key Return' 'mark started' 'wait 4000' 'key P' 'mark paused'
   'wait 4000' 'key P' 'mark resumed' 'wait 3000' "${drops[@]}" 'wait 4000' 'mark quit' 'quit')
 session music '[Prefs]' 'SFX=0'
-heard $slack $((mark_paused)) || fail "no music after the start"
-silent $((mark_paused + slack)) $((mark_resumed)) || fail "the pause did not silence the music"
-heard $((mark_resumed + slack)) $((mark_resumed + 30)) || fail "no music after the pause"
+# The pause is the longest silence: it begins about when the pause was asked for and lasts
+# about as long, whatever delay the device had by then, and music follows it.
+longestSilence() {
+  silenceAt=0 silenceLength=0
+  local at=0 run
+  while [[ "${recording:$at}" =~ ^(#*)(\.+) ]]; do
+    at=$((at + ${#BASH_REMATCH[1]}))
+    run=${#BASH_REMATCH[2]}
+    if [ "$run" -gt "$silenceLength" ]; then silenceAt=$at silenceLength=$run; fi
+    at=$((at + run))
+  done
+}
+heard 0 $((mark_paused)) || fail "no music after the start"
+longestSilence
+[ "$silenceAt" -gt 0 ] && [ "$silenceAt" -le $((mark_paused + slack)) ] &&
+  [ "$silenceLength" -ge $((mark_resumed - mark_paused - slack)) ] ||
+  fail "the pause did not silence the music (longest silence: $silenceLength tenths at $silenceAt)"
+heard $((silenceAt + silenceLength)) "${#recording}" || fail "no music after the pause"
 [ "${#recording}" -le $((mark_over + slack)) ] || fail "the music went on after game over"
 
 script=('key F2' 'dialog Nouvelle partie' 'key Return' 'mark started' "${drops[@]}" 'wait 1000' 'quit')
