@@ -68,6 +68,18 @@ FoundRow findRow(const QString& text) {
   return {};
 }
 
+// QTest spells only ASCII as keys; other characters go as text on an unknown key, the way
+// an input method hands them over.
+void typeText(QWidget* target, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(target, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
+
 // Input is handed to the event loop rather than sent from here: a key that opens a modal
 // dialog runs the dialog's own loop inside the delivery, and the script must go on
 // ticking inside that loop, not wait under it.
@@ -115,9 +127,10 @@ void ScriptDriver::tick() {
     const QString command = space < 0 ? line : line.left(space);
     const QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
     const Outcome outcome = runLine(command, argument);
-    if (outcome == Outcome::Failed) return;
+    if (outcome == Outcome::Ended) return;
     if (outcome == Outcome::NotYet) {
-      if (lineClock_.elapsed() > timeoutMs_) fail(QStringLiteral("gave up waiting"));
+      const bool waitsOnPurpose = command == QLatin1String("wait");
+      if (!waitsOnPurpose && lineClock_.elapsed() > timeoutMs_) fail(QStringLiteral("gave up waiting"));
       return;
     }
     ++next_;
@@ -141,7 +154,7 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
   if (command == QLatin1String("type")) {
     QWidget* target = keyTarget();
     if (target == nullptr) return Outcome::NotYet;
-    deliverLater(target, [argument](QWidget* w) { QTest::keyClicks(w, argument); });
+    deliverLater(target, [argument](QWidget* w) { typeText(w, argument); });
     return Outcome::Done;
   }
   if (command == QLatin1String("dialog")) {
@@ -173,10 +186,10 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
   if (command == QLatin1String("quit")) {
     timer_.stop();
     QCoreApplication::exit(0);
-    return Outcome::Failed;  // nothing more to run
+    return Outcome::Ended;
   }
   fail(QStringLiteral("unknown command"));
-  return Outcome::Failed;
+  return Outcome::Ended;
 }
 
 ScriptDriver::Outcome ScriptDriver::repeatKey(const QString& argument) {
@@ -200,7 +213,7 @@ ScriptDriver::Outcome ScriptDriver::pressKey(const QString& text, int holdMs) {
   const QKeySequence sequence = QKeySequence::fromString(text);
   if (sequence.isEmpty()) {
     fail(QStringLiteral("unknown key"));
-    return Outcome::Failed;
+    return Outcome::Ended;
   }
   const QKeyCombination combination = sequence[0];
   QWidget* target = keyTarget();

@@ -39,7 +39,8 @@ class ScriptDriver : public QObject {
   void start();
 
  private:
-  enum class Outcome { Done, NotYet, Failed };
+  // Ended: the script has quit or failed; nothing more runs.
+  enum class Outcome { Done, NotYet, Ended };
 
   void tick();
   Outcome runLine(const QString& command, const QString& argument);
