@@ -7,7 +7,12 @@ namespace pilezo2 {
 ServerDiscovery::ServerDiscovery(net::NetSession& session, const DiscoveryConfig& config)
     : session_(session), config_(config) {}
 
-ServerDiscovery::~ServerDiscovery() { stopLanResponder(responder_); }
+// A session may outlive its discovery (members destroyed in reverse order, a test's
+// locals); it must not tell a companion that is gone when it stops the network later.
+ServerDiscovery::~ServerDiscovery() {
+  if (session_.companion == this) session_.companion = nullptr;
+  stopLanResponder(responder_);
+}
 
 void ServerDiscovery::serverStarted() {
   Game& game = session_.game();

@@ -63,9 +63,6 @@ App::~App() {
   game_.quitting = true;
   stopGameThread(game_);
   network_->stopNetwork();
-  // The discovery is destroyed before the session, whose destructor stops the network
-  // once more and would tell a dead companion.
-  network_->companion = nullptr;
   qApp->removeEventFilter(gate_.get());
 }
 

@@ -178,6 +178,7 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
     return Outcome::Done;
   }
   if (command == QLatin1String("player")) return awaitPlayer(argument);
+  if (command == QLatin1String("file")) return QFile::exists(argument) ? Outcome::Done : Outcome::NotYet;
   if (command == QLatin1String("mark")) {
     std::printf("mark %s %lld\n", argument.toUtf8().constData(), static_cast<long long>(scriptClock_.elapsed()));
     std::fflush(stdout);

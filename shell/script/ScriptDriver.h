@@ -15,6 +15,7 @@
 //   row TEXT         wait for a list row of the front window with TEXT in one of its
 //                    columns, then click it
 //   player NAME      wait until this copy's player table has a player called NAME
+//   file PATH        wait until the file exists (a signal from whoever runs the copies)
 //   mark LABEL       print "mark LABEL MS" on standard output, MS since the script began
 //   quit             leave with code 0
 // A wait that gives up, or a line that cannot be read, leaves with code 3 and says

@@ -5,6 +5,7 @@
 #     as does Anne's status page.
 #  2. Anne creates a public game registered with a running directory program; Bruno
 #     finds it in the Internet list and joins it.
+# Each pair stays in its game until this script has read the server's status page.
 # The LAN search goes to 127.0.0.1 on a port of this test's own: nothing is broadcast.
 #   two-copies.sh PILEZO2 PILEZO2-DIRECTORY SOURCE-FOLDER
 set -euo pipefail
@@ -34,7 +35,8 @@ copy() {
 # play NAME SCRIPT-LINES...: starts the copy in its folder with the script; $started is its pid.
 play() {
   local name="$1"; shift
-  printf '%s\n' "$@" > "$work/$name.script"
+  # Generous waits: a sanitizer build is several times slower.
+  printf '%s\n' 'timeout 60' "$@" > "$work/$name.script"
   (cd "$work/$name" && exec "$game" --lan-port "$lanPort" --search-address 127.0.0.1 \
       --answer-address 127.0.0.1 --script "$work/$name.script") > "$work/$name.log" 2>&1 &
   started=$!
@@ -81,13 +83,14 @@ statusPage() {
 copy anne '[Game]' 'Nick=Anne' '[Prefs]' 'Music=Aucune' '[Netplay]' "Port=$lanGame" 'Public=0'
 copy bruno '[Game]' 'Nick=Bruno' '[Prefs]' 'Music=Aucune'
 play anne 'key F3' 'dialog Créer une partie en réseau' 'key Ctrl+A' 'type Partie' 'key Return' \
-  'player Bruno' 'wait 3000' 'quit'
+  'player Bruno' "file $work/checked" 'quit'
 anne=$started
 awaitPort anne "$lanGame"
 play bruno 'key F4' 'dialog Rejoindre une partie' 'key Alt+L' \
-  "row 127.0.0.1:$lanGame" 'click Rejoindre' 'player Anne' 'quit'
+  "row 127.0.0.1:$lanGame" 'click Rejoindre' 'player Anne' "file $work/checked" 'quit'
 bruno=$started
 statusPage anne "$lanGame" Anne Bruno
+touch "$work/checked"
 finish bruno "$bruno"
 finish anne "$anne"
 
@@ -98,12 +101,14 @@ copy anne2 '[Game]' 'Nick=Anne' '[Prefs]' 'Music=Aucune' '[Netplay]' "Port=$publ
   "Master=127.0.0.1:$directoryPort"
 copy bruno2 '[Game]' 'Nick=Bruno' '[Prefs]' 'Music=Aucune' '[Netplay]' "Master=127.0.0.1:$directoryPort"
 play anne2 'key F3' 'dialog Créer une partie en réseau' 'key Ctrl+A' 'type Publique' 'key Return' \
-  'player Bruno' 'wait 3000' 'quit'
+  'player Bruno' "file $work/checked2" 'quit'
 anne=$started
 awaitPort anne2 "$publicGame"
 play bruno2 'key F4' 'dialog Rejoindre une partie' 'key Alt+I' 'click Récupérer liste' \
-  "row 127.0.0.1:$publicGame" 'click Rejoindre' 'player Anne' 'quit'
+  "row 127.0.0.1:$publicGame" 'click Rejoindre' 'player Anne' "file $work/checked2" 'quit'
 bruno=$started
+statusPage anne2 "$publicGame" Anne Bruno
+touch "$work/checked2"
 finish bruno2 "$bruno"
 finish anne2 "$anne"
 grep -q "Publique" "$work/directory.log" || { echo "the directory logged no registration" >&2; cat "$work/directory.log" >&2; exit 1; }
