@@ -121,14 +121,19 @@ namespace pilezo2::net::testing {
 namespace {
 
 TEST_F(ServerGuard, WelcomeLeavesOutConnectionsThatHaveNotJoined) {
-  RawPeer silent(port);
-  ASSERT_TRUE(eventually([&] { return anne.playerCount() == 2; }));
+  // The silent connection must outlive Bruno's join, however slow the machine: a server
+  // of its own whose twelve empty polls take some 6 s rather than 1.8 s.
+  Copy host("Anne");
+  host.session.timings.idleSleepMs = 450;
+  const std::uint16_t hostPort = createServer(host, 8);
+  RawPeer silent(hostPort);
+  ASSERT_TRUE(eventually([&] { return host.playerCount() == 2; }));
   Copy bruno("Bruno");
-  joinGame(bruno, port);
-  ASSERT_TRUE(eventually([&] { return anne.playerCount() == 3 && bruno.playerCount() == 2; }));
+  joinGame(bruno, hostPort);
+  ASSERT_TRUE(eventually([&] { return host.playerCount() == 3 && bruno.playerCount() == 2; }));
   EXPECT_EQ(bruno.nameAt(1), "Anne");
   // The silent connection got no game frame either.
-  silent.readUntilClosed();
+  silent.readUntilClosed(20000);
   EXPECT_TRUE(silent.closedByServer());
 }
 
