@@ -13,20 +13,7 @@ game="$build/bin/pilezo2"
 grab="$build/bin/pilezo2_grab"
 ticks="$(getconf CLK_TCK)"
 
-work="$(mktemp -d)"
-for folder in images blocs musiques sons; do ln -s "$root/$folder" "$work/$folder"; done
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
-sleep 1
+. "$root/tools/common/virtual-display.sh"
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_mb() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }

@@ -14,20 +14,7 @@ for program in "$game" "$grab"; do
   [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 
-work="$(mktemp -d)"
-for folder in images blocs musiques sons; do ln -s "$root/$folder" "$work/$folder"; done
-
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
-sleep 1
+. "$root/tools/common/virtual-display.sh"
 
 (cd "$work" && exec "$game") >/dev/null 2>&1 &
 pid=$!

@@ -1,0 +1,17 @@
+# Sourced by the tools that run the real game under a virtual X server: a working folder
+# that sees the shipped data, an Xvfb display of its own, and a cleanup on exit that stops
+# the game ($pid, once set), the display and the folder. Needs $root, the repository.
+work="$(mktemp -d)"
+for folder in images blocs musiques sons; do ln -s "$root/$folder" "$work/$folder"; done
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+sleep 1
