@@ -68,7 +68,7 @@ awaitPort() {  # awaitPort NAME PORT: the copy's game port accepts connections
 statusPage() {
   local name="$1" port="$2"; shift 2
   local page="" word missing
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do  # as long as the copies' own 60-s waits
     page=$( (exec 3<>"/dev/tcp/127.0.0.1/$port" && printf 'GET / HTTP/1.0\r\n\r\n' >&3 && timeout 2 cat <&3) 2>/dev/null || true)
     missing=""
     for word in "$@"; do [[ "$page" == *">$word<"* ]] || missing="$word"; done
