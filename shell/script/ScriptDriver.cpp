@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QPointer>
 #include <QTest>
@@ -18,6 +19,8 @@ namespace pilezo2 {
 namespace {
 
 constexpr int kTickMs = 50;
+// Longer than any double-click interval, so that a second click on a row is a click again.
+constexpr int kRowClickAgainMs = 1000;
 
 // Where a player's keys would go: the focused widget, else the one that last had the
 // focus in the front window (offscreen, closing a dialog may leave no window active).
@@ -135,6 +138,7 @@ void ScriptDriver::tick() {
     }
     ++next_;
     lineClock_.restart();
+    rowClickClock_.invalidate();
     // One input per tick, so that what it opens is up before the next line looks.
     return;
   }
@@ -169,14 +173,7 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
     deliverLater(button, [centre](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centre); });
     return Outcome::Done;
   }
-  if (command == QLatin1String("row")) {
-    const FoundRow found = findRow(argument);
-    if (found.view == nullptr) return Outcome::NotYet;
-    found.view->scrollTo(found.index);
-    const QPoint centre = found.view->visualRect(found.index).center();
-    deliverLater(found.view->viewport(), [centre](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centre); });
-    return Outcome::Done;
-  }
+  if (command == QLatin1String("row")) return clickRow(argument);
   if (command == QLatin1String("player")) return awaitPlayer(argument);
   if (command == QLatin1String("file")) return QFile::exists(argument) ? Outcome::Done : Outcome::NotYet;
   if (command == QLatin1String("mark")) {
@@ -191,6 +188,27 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
   }
   fail(QStringLiteral("unknown command"));
   return Outcome::Ended;
+}
+
+// A row that has just arrived is laid out only on a later pass of the event loop: until
+// then it has no place on screen and a click there selects nothing. So the line ends when
+// the list shows the row selected, clicking again now and then, never fast enough to make
+// a double click (which would join).
+ScriptDriver::Outcome ScriptDriver::clickRow(const QString& text) {
+  const FoundRow found = findRow(text);
+  if (found.view == nullptr) return Outcome::NotYet;
+  const QItemSelectionModel* selection = found.view->selectionModel();
+  if (selection != nullptr && selection->isRowSelected(found.index.row(), found.index.parent())) {
+    return Outcome::Done;
+  }
+  if (rowClickClock_.isValid() && rowClickClock_.elapsed() < kRowClickAgainMs) return Outcome::NotYet;
+  found.view->scrollTo(found.index);
+  const QRect place = found.view->visualRect(found.index);
+  if (place.isEmpty() || !found.view->viewport()->rect().contains(place.center())) return Outcome::NotYet;
+  const QPoint centre = place.center();
+  deliverLater(found.view->viewport(), [centre](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centre); });
+  rowClickClock_.start();
+  return Outcome::NotYet;
 }
 
 ScriptDriver::Outcome ScriptDriver::repeatKey(const QString& argument) {

@@ -13,7 +13,7 @@
 //   click TEXT       wait for an enabled button of the front window labelled TEXT
 //                    (mnemonic & left out), then click it
 //   row TEXT         wait for a list row of the front window with TEXT in one of its
-//                    columns, then click it
+//                    columns, click it, and wait until the list has it selected
 //   player NAME      wait until this copy's player table has a player called NAME
 //   file PATH        wait until the file exists (a signal from whoever runs the copies)
 //   mark LABEL       print "mark LABEL MS" on standard output, MS since the script began
@@ -47,6 +47,7 @@ class ScriptDriver : public QObject {
   Outcome runLine(const QString& command, const QString& argument);
   Outcome repeatKey(const QString& argument);
   Outcome pressKey(const QString& sequence, int holdMs);
+  Outcome clickRow(const QString& text);
   Outcome awaitPlayer(const QString& name);
   void fail(const QString& why);
 
@@ -57,6 +58,7 @@ class ScriptDriver : public QObject {
   int pressesDone_ = 0;  // of the current "keys" line
   QTimer timer_;
   QElapsedTimer lineClock_;
+  QElapsedTimer rowClickClock_;  // since the current "row" line last clicked
   QElapsedTimer scriptClock_;
 };
 

@@ -5,7 +5,9 @@
 #     as does Anne's status page.
 #  2. Anne creates a public game registered with a running directory program; Bruno
 #     finds it in the Internet list and joins it.
-# Each pair stays in its game until this script has read the server's status page.
+# Each pair stays in its game until this script has read the server's status page. The
+# page is asked for only once both have joined: a request is a connection, and while it
+# holds a slot a Hello is judged one player fuller than the game is.
 # The LAN search goes to 127.0.0.1 on a port of this test's own: nothing is broadcast.
 #   two-copies.sh PILEZO2 PILEZO2-DIRECTORY SOURCE-FOLDER
 set -euo pipefail
@@ -43,15 +45,31 @@ play() {
   pids+=("$started")
 }
 
+# fail MESSAGE: stops the test, showing what every program wrote so far.
+fail() {
+  echo "$1" >&2
+  local log
+  for log in "$work"/*.log; do
+    [ -e "$log" ] || continue
+    echo "--- $(basename "$log")" >&2
+    cat "$log" >&2
+  done
+  exit 1
+}
+
 # finish NAME PID: waits for the copy to end its script and reports how it went.
 finish() {
-  if wait "$2"; then
-    echo "$1: script done"
-  else
-    echo "$1: script failed" >&2
-    cat "$work/$1.log" >&2
-    exit 1
-  fi
+  wait "$2" || fail "$1: script failed"
+  echo "$1: script done"
+}
+
+# awaitLine FILE TEXT: a program has written TEXT to its log (60 s at most).
+awaitLine() {
+  for _ in $(seq 600); do
+    grep -q -- "$2" "$1" 2>/dev/null && return
+    sleep 0.1
+  done
+  fail "no \"$2\" in $(basename "$1")"
 }
 
 awaitPort() {  # awaitPort NAME PORT: the copy's game port accepts connections
@@ -59,36 +77,39 @@ awaitPort() {  # awaitPort NAME PORT: the copy's game port accepts connections
     (exec 3<>"/dev/tcp/127.0.0.1/$2") 2>/dev/null && return
     sleep 0.1
   done
-  echo "$1: nothing listens on port $2" >&2
-  cat "$work/$1.log" >&2
-  exit 1
+  fail "$1: nothing listens on port $2"
+}
+
+awaitJoined() {  # awaitJoined NAME...: each copy's script has seen the other player
+  local name
+  for name in "$@"; do awaitLine "$work/$name.log" "^mark joined"; done
 }
 
 # statusPage NAME PORT WORDS...: the copy's status page, read over HTTP, lists every word.
 statusPage() {
   local name="$1" port="$2"; shift 2
   local page="" word missing
-  for _ in $(seq 300); do  # as long as the copies' own 60-s waits
+  for _ in $(seq 50); do
     page=$( (exec 3<>"/dev/tcp/127.0.0.1/$port" && printf 'GET / HTTP/1.0\r\n\r\n' >&3 && timeout 2 cat <&3) 2>/dev/null || true)
     missing=""
     for word in "$@"; do [[ "$page" == *">$word<"* ]] || missing="$word"; done
     [ -z "$missing" ] && { echo "$name: status page lists $*"; return; }
     sleep 0.2
   done
-  echo "$name: status page without $missing: $page" >&2
-  exit 1
+  fail "$name: status page without $missing: $page"
 }
 
 # 1. The local list.
 copy anne '[Game]' 'Nick=Anne' '[Prefs]' 'Music=Aucune' '[Netplay]' "Port=$lanGame" 'Public=0'
 copy bruno '[Game]' 'Nick=Bruno' '[Prefs]' 'Music=Aucune'
 play anne 'key F3' 'dialog Créer une partie en réseau' 'key Ctrl+A' 'type Partie' 'key Return' \
-  'player Bruno' "file $work/checked" 'quit'
+  'player Bruno' 'mark joined' "file $work/checked" 'quit'
 anne=$started
 awaitPort anne "$lanGame"
 play bruno 'key F4' 'dialog Rejoindre une partie' 'key Alt+L' \
-  "row 127.0.0.1:$lanGame" 'click Rejoindre' 'player Anne' "file $work/checked" 'quit'
+  "row 127.0.0.1:$lanGame" 'click Rejoindre' 'player Anne' 'mark joined' "file $work/checked" 'quit'
 bruno=$started
+awaitJoined anne bruno
 statusPage anne "$lanGame" Anne Bruno
 touch "$work/checked"
 finish bruno "$bruno"
@@ -97,19 +118,23 @@ finish anne "$anne"
 # 2. The Internet list, through a directory on a test port.
 "$directory" --bind 127.0.0.1 --port "$directoryPort" 2> "$work/directory.log" &
 pids+=($!)
+# A registration sent before the directory listens is lost until the next one 5 s later,
+# and Bruno asks for the list only once: let each side find the other in place.
+awaitLine "$work/directory.log" "listening on"
 copy anne2 '[Game]' 'Nick=Anne' '[Prefs]' 'Music=Aucune' '[Netplay]' "Port=$publicGame" 'Public=1' \
   "Master=127.0.0.1:$directoryPort"
 copy bruno2 '[Game]' 'Nick=Bruno' '[Prefs]' 'Music=Aucune' '[Netplay]' "Master=127.0.0.1:$directoryPort"
 play anne2 'key F3' 'dialog Créer une partie en réseau' 'key Ctrl+A' 'type Publique' 'key Return' \
-  'player Bruno' "file $work/checked2" 'quit'
+  'player Bruno' 'mark joined' "file $work/checked2" 'quit'
 anne=$started
 awaitPort anne2 "$publicGame"
+awaitLine "$work/directory.log" "^registered.*Publique"
 play bruno2 'key F4' 'dialog Rejoindre une partie' 'key Alt+I' 'click Récupérer liste' \
-  "row 127.0.0.1:$publicGame" 'click Rejoindre' 'player Anne' "file $work/checked2" 'quit'
+  "row 127.0.0.1:$publicGame" 'click Rejoindre' 'player Anne' 'mark joined' "file $work/checked2" 'quit'
 bruno=$started
+awaitJoined anne2 bruno2
 statusPage anne2 "$publicGame" Anne Bruno
 touch "$work/checked2"
 finish bruno2 "$bruno"
 finish anne2 "$anne"
-grep -q "Publique" "$work/directory.log" || { echo "the directory logged no registration" >&2; cat "$work/directory.log" >&2; exit 1; }
 echo "two copies: joined through the local list and through the directory"
