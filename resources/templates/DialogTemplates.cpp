@@ -13,7 +13,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "shell/app/Cp1252.h"
+#include "shell/text/QtCp1252.h"
 
 namespace pilezo2 {
 namespace {

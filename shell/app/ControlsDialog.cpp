@@ -6,7 +6,7 @@
 
 #include "engine/Game.h"
 #include "resources/templates/DialogTemplates.h"
-#include "shell/app/Cp1252.h"
+#include "shell/text/QtCp1252.h"
 #include "shell/app/JoystickControl.h"
 
 namespace pilezo2 {

@@ -7,7 +7,7 @@
 
 #include "engine/TableAccess.h"
 #include "resources/templates/DialogTemplates.h"
-#include "shell/app/Cp1252.h"
+#include "shell/text/QtCp1252.h"
 #include "shell/app/DialogMessages.h"
 
 namespace pilezo2 {

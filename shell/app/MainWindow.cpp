@@ -16,7 +16,7 @@
 #include "shell/app/ChatBox.h"
 #include "shell/app/ControlsDialog.h"
 #include "shell/app/CreateGameDialog.h"
-#include "shell/app/Cp1252.h"
+#include "shell/text/QtCp1252.h"
 #include "shell/app/GameViewWidget.h"
 #include "shell/app/NameBox.h"
 #include "shell/app/NewGameDialog.h"

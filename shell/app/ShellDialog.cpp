@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "resources/templates/DialogTemplates.h"
-#include "shell/app/Cp1252.h"
+#include "shell/text/QtCp1252.h"
 #include "shell/settings/Settings.h"
 
 namespace pilezo2 {

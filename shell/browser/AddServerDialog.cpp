@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/browser/BrowserText.h"
+#include "shell/text/QtCp1252.h"
 #include "shell/browser/DialogUnits.h"
 #include "shell/settings/Settings.h"
 
@@ -91,8 +91,7 @@ AddServerDialog::AddServerDialog(QWidget* parent) : QDialog(parent) {
 
 void AddServerDialog::onOk() {
   char buffer[kAddressChars + 1] = {};
-  const std::string typed = toCp1252(edit_->text(), kAddressChars);
-  typed.copy(buffer, kAddressChars);
+  toCp1252(edit_->text(), buffer, sizeof buffer);
   removeSpaces(buffer);
   address_ = buffer;
   // Nothing left: the dialog stays open for another try.

@@ -14,7 +14,7 @@
 #include "net/discovery/AddressText.h"
 #include "net/discovery/Favourites.h"
 #include "shell/browser/AddServerDialog.h"
-#include "shell/browser/BrowserText.h"
+#include "shell/text/QtCp1252.h"
 #include "shell/browser/DialogUnits.h"
 #include "shell/browser/ServerListView.h"
 
@@ -269,7 +269,7 @@ void ServerBrowserDialog::join() {
       discovery::splitAddress(lists_.rows[currentList_][selected].address, kDiscoveryPort);
   joinTarget_ = JoinTarget{server.host, server.port};
   char name[kNameBytes] = {};
-  toCp1252(nick_->text(), kNickChars).copy(name, kNickChars);
+  toCp1252(nick_->text(), name, sizeof name);
   std::memcpy(game_.settings.nick, name, sizeof name);
   withTable(game_, [&name](PlayerTable& t) {
     std::memcpy(t.local().name, name, sizeof name);

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
-#include "shell/browser/BrowserText.h"
+#include "shell/text/QtCp1252.h"
 
 namespace pilezo2::browser {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/Game.h"
 #include "shell/browser/AddServerDialog.h"
-#include "shell/browser/BrowserText.h"
+#include "shell/text/QtCp1252.h"
 #include "shell/browser/ServerBrowserDialog.h"
 #include "tests/browser/BrowserTestSupport.h"
 

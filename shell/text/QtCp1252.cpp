@@ -1,4 +1,4 @@
-#include "shell/app/Cp1252.h"
+#include "shell/text/QtCp1252.h"
 
 #include <QList>
 #include <cstring>
@@ -16,6 +16,8 @@ QString fromCp1252(const char* text) {
   }
   return out;
 }
+
+QString fromCp1252(const std::string& text) { return fromCp1252(text.c_str()); }
 
 QByteArray toCp1252(const QString& text) {
   QByteArray out;
