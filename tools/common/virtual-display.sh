@@ -14,4 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY="$display" SDL_AUDIODRIVER=dummy
-sleep 1
+# A game started before the server answers finds no display and quits at once.
+for _ in $(seq 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "Xvfb did not start on $display" >&2; exit 1; }

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${1:-$root/build}"
+build="$(realpath "${1:-$root/build}")"
 seconds="${2:-30}"
 game="$build/bin/pilezo2"
 grab="$build/bin/pilezo2_grab"

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${1:-$root/build}"
+build="$(realpath "${1:-$root/build}")"
 output="$(realpath -m "${2:-$root/tools/screenshot/pilezo2.png}")"
 game="$build/bin/pilezo2"
 grab="$build/bin/pilezo2_grab"
@@ -19,7 +19,7 @@ done
 (cd "$work" && exec "$game") >/dev/null 2>&1 &
 pid=$!
 window=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do  # start-up takes a second idle, far more on a busy machine
   window="$(xdotool search --name '^Pilezo2$' 2>/dev/null | head -1 || true)"
   [ -n "$window" ] && break
   sleep 0.1
