@@ -1,5 +1,6 @@
 // A server and its clients in one process on 127.0.0.1: admission, names, refusal.
 #include "tests/net/NetHarness.h"
+#include "tests/net/RawPeer.h"
 
 namespace pilezo2::net::testing {
 namespace {
@@ -47,6 +48,25 @@ TEST(Lobby, FullRefusesTheThirdPlayerWithoutDisturbingTheSecond) {
   EXPECT_FALSE(bruno.session.stopped());
   EXPECT_EQ(bruno.playerCount(), 2);
   EXPECT_FALSE(server.log.has("Carla connect\xe9 (127.0.0.1) !"));
+}
+
+// A connection holds a slot from the moment it is accepted, so while one that has not said
+// Hello is open (a status-page request, say) the last place of the game is taken.
+TEST(Lobby, AConnectionThatHasNotJoinedHoldsThePlaceUntilItGoes) {
+  Copy server("Anne");
+  const std::uint16_t port = createServer(server, 2);
+  {
+    RawPeer pending(port);
+    ASSERT_TRUE(pending.connected());
+    ASSERT_TRUE(eventually([&] { return server.playerCount() == 2; }));
+    Copy refused("Bruno");
+    joinGame(refused, port);
+    EXPECT_TRUE(eventually([&] { return refused.log.has("Serveur plein !"); }));
+  }
+  ASSERT_TRUE(eventually([&] { return server.playerCount() == 1; }));
+  Copy bruno("Bruno");
+  joinAndWait(bruno, server, port, 2);
+  EXPECT_EQ(bruno.nameAt(0), "Bruno");
 }
 
 TEST(Lobby, StoppingAndRestartingTheServerAndConnectFailures) {
