@@ -13,6 +13,7 @@ play: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
+		TSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/tsan.supp \
 		ctest --output-on-failure -j$(JOBS) --timeout 600
 
 setup:

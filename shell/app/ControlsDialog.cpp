@@ -6,8 +6,8 @@
 
 #include "engine/Game.h"
 #include "resources/templates/DialogTemplates.h"
-#include "shell/text/QtCp1252.h"
 #include "shell/app/JoystickControl.h"
+#include "shell/text/QtCp1252.h"
 
 namespace pilezo2 {
 namespace {

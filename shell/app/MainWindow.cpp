@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QThread>
 #include <algorithm>
+#include <future>
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/TableAccess.h"
@@ -16,7 +18,6 @@
 #include "shell/app/ChatBox.h"
 #include "shell/app/ControlsDialog.h"
 #include "shell/app/CreateGameDialog.h"
-#include "shell/text/QtCp1252.h"
 #include "shell/app/GameViewWidget.h"
 #include "shell/app/NameBox.h"
 #include "shell/app/NewGameDialog.h"
@@ -24,6 +25,7 @@
 #include "shell/app/SkinMenus.h"
 #include "shell/app/StartFlows.h"
 #include "shell/app/WindowScreen.h"
+#include "shell/text/QtCp1252.h"
 
 namespace pilezo2 {
 namespace {
@@ -303,19 +305,27 @@ void MainWindow::fitWindowNow() {
 }
 
 // The game thread waits here for the player's answer; the window thread asks directly.
+// The answer comes back through a promise rather than a blocking queued call: the name
+// is handed over the same way, but the race detector can follow a promise and not Qt's
+// own semaphore. A call dropped unanswered (the window gone) breaks the promise: no name.
 bool MainWindow::editScoreName(int row, char* name) {
-  bool confirmed = false;
-  const auto ask = [this, row, name, &confirmed] {
+  const auto ask = [this, row, name] {
     NameBox box(this, view_->mapToGlobal(nameBoxOffset(row)), name);
-    confirmed = box.exec() == QDialog::Accepted;
+    const bool confirmed = box.exec() == QDialog::Accepted;
     if (confirmed) box.takeName(name);
+    return confirmed;
   };
-  if (QThread::currentThread() == thread()) {
-    ask();
-  } else if (!game_.quitting) {
-    QMetaObject::invokeMethod(this, ask, Qt::BlockingQueuedConnection);
+  if (QThread::currentThread() == thread()) return ask();
+  if (game_.quitting) return false;
+  auto answer = std::make_shared<std::promise<bool>>();
+  std::future<bool> confirmed = answer->get_future();
+  QMetaObject::invokeMethod(this, [ask, answer] { answer->set_value(ask()); }, Qt::QueuedConnection);
+  answer.reset();
+  try {
+    return confirmed.get();
+  } catch (const std::future_error&) {
+    return false;
   }
-  return confirmed;
 }
 
 // Only the calls posted to this window (the name box) are answered while waiting.

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/text/QtCp1252.h"
 #include "shell/browser/DialogUnits.h"
 #include "shell/settings/Settings.h"
+#include "shell/text/QtCp1252.h"
 
 namespace pilezo2::browser {
 namespace {

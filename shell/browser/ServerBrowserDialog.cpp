@@ -14,9 +14,9 @@
 #include "net/discovery/AddressText.h"
 #include "net/discovery/Favourites.h"
 #include "shell/browser/AddServerDialog.h"
-#include "shell/text/QtCp1252.h"
 #include "shell/browser/DialogUnits.h"
 #include "shell/browser/ServerListView.h"
+#include "shell/text/QtCp1252.h"
 
 namespace pilezo2::browser {
 namespace {

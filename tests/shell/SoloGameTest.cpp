@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 #include "ShellTestSupport.h"
@@ -43,6 +44,14 @@ bool waitFor(const std::function<bool()>& done, int limitMs) {
     QTest::qWait(10);
   }
   return done();
+}
+
+// The game thread counts pieces under the engine lock; so does the test.
+int piecesDealt(Game& game) {
+  std::lock_guard hold(game.engineLock);
+  int total = 0;
+  for (const auto count : game.pieceCounts) total += count;
+  return total;
 }
 
 // The pixels a text covers fully: where a reference drawing of it is exactly cyan.
@@ -91,17 +100,9 @@ TEST(SoloGame, PlayedByKeysToTheNameBoxAndTheScoreFile) {
   while (localPlaying(game) && pieces < 400) {
     QTest::keyClick(&view, moves[pieces % 5]);
     QTest::keyClick(&view, turns[pieces % 2]);
-    const int counted = [&] {
-      int total = 0;
-      for (auto c : game.pieceCounts) total += c;
-      return total;
-    }();
+    const int counted = piecesDealt(game);
     QTest::keyPress(&view, Qt::Key_Shift);
-    waitFor([&] {
-      int total = 0;
-      for (auto c : game.pieceCounts) total += c;
-      return total != counted || !localPlaying(game);
-    }, 2000);
+    waitFor([&] { return piecesDealt(game) != counted || !localPlaying(game); }, 2000);
     QTest::keyRelease(&view, Qt::Key_Shift);
     ++pieces;
   }
