@@ -1,4 +1,6 @@
 // Pauses by key and by the program, the lobby's ready toggle, and the game view refresh.
+#include <mutex>
+
 #include "engine/Colours.h"
 #include "engine/Engine.h"
 #include "engine/TableAccess.h"
@@ -69,6 +71,11 @@ void toggleReady(Game& game) {
 }
 
 void refreshGameView(Game& game) {
+  std::lock_guard<std::mutex> hold(game.engineLock);
+  drawGameView(game);
+}
+
+void drawGameView(Game& game) {
   if (game.pause != PauseState::None) {
     game.view->drawPauseScreen();
     game.sound->pauseMusic();

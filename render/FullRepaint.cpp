@@ -1,4 +1,6 @@
 // The full repaint: every panel composed off-screen and copied to the window at once.
+#include <mutex>
+
 #include "render/Colour.h"
 #include "render/Renderer.h"
 
@@ -24,6 +26,10 @@ void Renderer::drawVersionLines() {
 }
 
 void Renderer::repaintAll(bool withWell) {
+  // The well shows the falling piece the game thread moves under the engine lock, which
+  // it holds before the drawing lock: take them in the same order.
+  std::unique_lock<std::mutex> engine;
+  if (withWell) engine = std::unique_lock<std::mutex>(game_.engineLock);
   Sequence hold(drawingLock());
   canvas_.beginComposition();
   presentSurface(surfaces_.background, 0, 0);

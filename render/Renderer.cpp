@@ -6,7 +6,7 @@
 namespace pilezo2 {
 
 Renderer::Renderer(Game& game, Canvas& canvas)
-    : game_(game), canvas_(canvas), refreshGameView_([this] { refreshGameView(game_); }) {}
+    : game_(game), canvas_(canvas), refreshGameView_([this] { drawGameView(game_); }) {}
 
 void Renderer::resetWellSurface() {
   Sequence hold(drawingLock());

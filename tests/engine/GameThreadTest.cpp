@@ -33,6 +33,21 @@ class LockProbingWindow : public ScriptedWindow {
   Game& game_;
 };
 
+// Draws the falling piece from the game as the real well view does, so a refresh that
+// reads it unlocked while the game thread moves it shows up in race-detector runs.
+class PieceReadingView : public RecordingView {
+ public:
+  explicit PieceReadingView(Game& game) : game_(game) {}
+  void redrawWell() override {
+    for (const Cell& cell : game_.piece.cells) drawnRows += cell.row;
+    RecordingView::redrawWell();
+  }
+  long drawnRows = 0;  // only the refreshing thread touches it
+
+ private:
+  Game& game_;
+};
+
 class GameThreadTest : public EngineTest {
  protected:
   void startSolo(std::uint8_t level) {
@@ -122,6 +137,23 @@ TEST_F(GameThreadTest, PieceFallsAndPauseHoldsIt) {
   ASSERT_TRUE(waitFor([&] { return pieceNow() != held; }));
   stopGameThread(game);
   EXPECT_EQ(game.stepState, StepState::Idle);
+}
+
+TEST_F(GameThreadTest, RefreshesFromAnotherThreadDrawWhileThePieceFalls) {
+  PieceReadingView reading(game);
+  game.view = &reading;
+  startSolo(20);
+  const auto end = std::chrono::steady_clock::now() + 200ms;
+  int refreshes = 0;
+  while (std::chrono::steady_clock::now() < end && playing()) {
+    refreshGameView(game);  // as a key, a focus change or a peer's pause would
+    ++refreshes;
+    std::this_thread::sleep_for(1ms);
+  }
+  stopGameThread(game);
+  EXPECT_GT(refreshes, 0);
+  EXPECT_GE(reading.wellRedraws.load(), refreshes);
+  game.view = &view;
 }
 
 TEST_F(GameThreadTest, SoloStopsWithoutFocusNetworkKeepsFalling) {
