@@ -44,9 +44,9 @@ void beginCountdown(Game& game);
 void countdownTick(Game& game);  // timer 0, once a second
 void togglePause(Game& game);
 void toggleReady(Game& game);
-// Draws the playing well, the pause screen or the score table. The first reads the
-// falling piece, so it runs under the engine lock: refreshGameView takes it;
-// drawGameView is for a caller that holds it already.
+// Draws the playing well, the pause screen or the score table. The well shows the
+// falling piece, so refreshGameView takes the engine lock around it; drawGameView is
+// for a caller that holds that lock already.
 void refreshGameView(Game& game);
 void drawGameView(Game& game);
 void setAppActive(Game& game, bool active);  // activation changes

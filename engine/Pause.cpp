@@ -70,22 +70,30 @@ void toggleReady(Game& game) {
   if (server) game.network->startIfAllReady();
 }
 
-void refreshGameView(Game& game) {
-  std::lock_guard<std::mutex> hold(game.engineLock);
-  drawGameView(game);
-}
-
-void drawGameView(Game& game) {
+namespace {
+// Only the playing well reads the falling piece the game thread moves, so only its
+// redraw needs the engine lock: `wellLock` is that lock when the caller does not hold it,
+// and the pause screen, the music and the score table stay outside it.
+void showGameView(Game& game, std::mutex* wellLock) {
   if (game.pause != PauseState::None) {
     game.view->drawPauseScreen();
     game.sound->pauseMusic();
   } else if (localPlaying(game)) {
-    game.view->redrawWell();
+    {
+      std::unique_lock<std::mutex> hold = wellLock != nullptr ? std::unique_lock<std::mutex>(*wellLock)
+                                                              : std::unique_lock<std::mutex>();
+      game.view->redrawWell();
+    }
     if (game.settings.musicOn()) game.sound->resumeMusic();
   } else {
     showScoreTable(game, 0);
   }
 }
+}  // namespace
+
+void refreshGameView(Game& game) { showGameView(game, &game.engineLock); }
+
+void drawGameView(Game& game) { showGameView(game, nullptr); }
 
 void setAppActive(Game& game, bool active) {
   game.appActive = active;

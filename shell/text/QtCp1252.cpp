@@ -1,6 +1,7 @@
 #include "shell/text/QtCp1252.h"
 
 #include <QList>
+#include <algorithm>
 #include <cstring>
 
 #include "shell/settings/Cp1252.h"

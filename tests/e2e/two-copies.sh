@@ -63,21 +63,25 @@ finish() {
   echo "$1: script done"
 }
 
-# awaitLine FILE TEXT: a program has written TEXT to its log (60 s at most).
-awaitLine() {
-  for _ in $(seq 600); do
-    grep -q -- "$2" "$1" 2>/dev/null && return
+# await TRIES MESSAGE COMMAND...: runs the command every 0.1 s until it succeeds; after
+# TRIES failures the test fails with MESSAGE.
+await() {
+  local tries="$1" message="$2"; shift 2
+  for _ in $(seq "$tries"); do
+    "$@" && return
     sleep 0.1
   done
-  fail "no \"$2\" in $(basename "$1")"
+  fail "$message"
 }
 
+logHas() { grep -q -- "$2" "$1" 2>/dev/null; }
+portOpen() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# awaitLine FILE TEXT: a program has written TEXT to its log (60 s at most).
+awaitLine() { await 600 "no \"$2\" in $(basename "$1")" logHas "$1" "$2"; }
+
 awaitPort() {  # awaitPort NAME PORT: the copy's game port accepts connections
-  for _ in $(seq 200); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$2") 2>/dev/null && return
-    sleep 0.1
-  done
-  fail "$1: nothing listens on port $2"
+  await 200 "$1: nothing listens on port $2" portOpen "$2"
 }
 
 awaitJoined() {  # awaitJoined NAME...: each copy's script has seen the other player
