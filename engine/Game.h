@@ -13,7 +13,7 @@
 #include "engine/Ports.h"
 #include "engine/ScoreTable.h"
 #include "engine/Well.h"
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 
 namespace pilezo2 {
 

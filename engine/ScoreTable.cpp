@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "shell/settings/ReplaceFile.h"
+#include "base/files/ReplaceFile.h"
 
 namespace pilezo2 {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "render/Colour.h"
-#include "shell/settings/Cp1252.h"
+#include "base/text/Cp1252.h"
 #include "render/GifDecoder.h"
 #include "render/Renderer.h"
 #include "render/SurfaceOps.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/settings/Cp1252.h"
+#include "base/text/Cp1252.h"
 
 namespace pilezo2::audio {
 namespace {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "shell/settings/Cp1252.h"
+#include "base/text/Cp1252.h"
 
 namespace pilezo2::audio {
 namespace {

@@ -4,7 +4,7 @@
 #include "audio/control/EffectPlayer.h"
 #include "audio/control/MusicControl.h"
 #include "engine/Ports.h"
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 
 namespace pilezo2::audio {
 

@@ -6,7 +6,7 @@
 #include "engine/PlayerTable.h"
 #include "net/discovery/Datagrams.h"
 #include "net/discovery/DiscoveryConfig.h"
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 
 namespace pilezo2 {
 

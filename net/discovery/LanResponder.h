@@ -10,7 +10,7 @@
 #include "net/discovery/Datagrams.h"
 #include "net/discovery/DiscoveryConfig.h"
 #include "net/discovery/RateLimiter.h"
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 
 namespace pilezo2 {
 

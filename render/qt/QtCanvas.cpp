@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "render/Colour.h"
-#include "shell/settings/Cp1252.h"
+#include "base/text/Cp1252.h"
 
 namespace pilezo2 {
 namespace {

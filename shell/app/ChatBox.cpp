@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "resources/templates/DialogTemplates.h"
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2 {
 namespace {

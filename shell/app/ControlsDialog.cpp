@@ -7,7 +7,7 @@
 #include "engine/Game.h"
 #include "resources/templates/DialogTemplates.h"
 #include "shell/app/JoystickControl.h"
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2 {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/TableAccess.h"
 #include "resources/templates/DialogTemplates.h"
 #include "shell/app/DialogMessages.h"
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2 {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "shell/app/KeyCodes.h"
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 
 namespace pilezo2 {
 

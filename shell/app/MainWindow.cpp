@@ -25,7 +25,7 @@
 #include "shell/app/SkinMenus.h"
 #include "shell/app/StartFlows.h"
 #include "shell/app/WindowScreen.h"
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2 {
 namespace {

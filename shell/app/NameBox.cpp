@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "resources/templates/DialogTemplates.h"
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2 {
 namespace {

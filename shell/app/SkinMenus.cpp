@@ -4,7 +4,7 @@
 #include <QMenuBar>
 
 #include "render/SkinList.h"
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2 {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "shell/browser/DialogUnits.h"
-#include "shell/settings/Settings.h"
-#include "shell/text/QtCp1252.h"
+#include "base/settings/Settings.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2::browser {
 namespace {

@@ -16,7 +16,7 @@
 #include "shell/browser/AddServerDialog.h"
 #include "shell/browser/DialogUnits.h"
 #include "shell/browser/ServerListView.h"
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2::browser {
 namespace {

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 namespace pilezo2::browser {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "engine/TableAccess.h"
-#include "shell/settings/Cp1252.h"
+#include "base/text/Cp1252.h"
 
 namespace pilezo2 {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 #include "tests/audiocontrol/DataFiles.h"
 #include "tools/compose/Notation.h"
 #include "tools/compose/Parts.h"

@@ -13,7 +13,7 @@
 #include "audio/mixer/OutputFormat.h"
 #include "audio/mixer/PlaybackState.h"
 #include "audio/xm/ModuleLoader.h"
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 #include "tests/audiocontrol/DataFiles.h"
 
 namespace pilezo2 {

@@ -14,7 +14,7 @@
 
 #include "audio/control/ModulePath.h"
 #include "audio/control/SoundControl.h"
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 #include "tests/audiocontrol/DataFiles.h"
 #include "tests/audiocontrol/TempFolder.h"
 

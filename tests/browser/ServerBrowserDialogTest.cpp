@@ -13,7 +13,7 @@
 #include "engine/Game.h"
 #include "shell/browser/AddServerDialog.h"
 #include "shell/browser/ServerBrowserDialog.h"
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 #include "tests/browser/BrowserTestSupport.h"
 
 namespace pilezo2::browser {

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "shell/settings/Cp1252.h"
+#include "base/text/Cp1252.h"
 #include "render/SkinList.h"
 
 namespace pilezo2 {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pilezo2;

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "shell/settings/Cp1252.h"
-#include "shell/settings/IniFile.h"
-#include "shell/settings/Settings.h"
+#include "base/text/Cp1252.h"
+#include "base/settings/IniFile.h"
+#include "base/settings/Settings.h"
 
 namespace pilezo2 {
 namespace {

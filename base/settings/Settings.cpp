@@ -1,13 +1,13 @@
 // Pilezo2.ini: every key read once at start-up, written after reading and at exit.
-#include "shell/settings/Settings.h"
+#include "base/settings/Settings.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "shell/settings/IniFile.h"
-#include "shell/settings/ReplaceFile.h"
+#include "base/settings/IniFile.h"
+#include "base/files/ReplaceFile.h"
 
 namespace pilezo2 {
 

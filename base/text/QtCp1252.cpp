@@ -1,10 +1,10 @@
-#include "shell/text/QtCp1252.h"
+#include "base/text/QtCp1252.h"
 
 #include <QList>
 #include <algorithm>
 #include <cstring>
 
-#include "shell/settings/Cp1252.h"
+#include "base/text/Cp1252.h"
 
 namespace pilezo2 {
 

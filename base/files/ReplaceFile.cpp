@@ -1,4 +1,4 @@
-#include "shell/settings/ReplaceFile.h"
+#include "base/files/ReplaceFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "shell/settings/IniFile.h"
+#include "base/settings/IniFile.h"
 
-#include "shell/settings/Cp1252.h"
+#include "base/text/Cp1252.h"
 
 namespace pilezo2 {
 
