@@ -77,6 +77,8 @@ struct Piece {
   int minBpm, maxBpm;
 };
 
+void PrintTo(const Piece& p, std::ostream* os) { *os << p.file << ' ' << p.minBpm << ".." << p.maxBpm << " BPM"; }
+
 class ShippedModule : public ::testing::TestWithParam<Piece> {};
 
 TEST_P(ShippedModule, FileIsWhatTheGeneratorWrites) {

@@ -12,6 +12,11 @@
 #include "tools/sfx/WavFile.h"
 
 namespace pilezo2 {
+namespace sfx {
+// Found by argument lookup, so the test list shows the file instead of the record's bytes.
+void PrintTo(const EffectRecipe& e, std::ostream* os) { *os << e.fileName; }
+}  // namespace sfx
+
 namespace {
 
 using testing::dataPath;

@@ -75,6 +75,10 @@ struct Level {
   double minRmsDb, maxRmsDb;
 };
 
+void PrintTo(const Level& l, std::ostream* os) {
+  *os << '"' << l.name << "\" RMS " << l.minRmsDb << ".." << l.maxRmsDb << " dB";
+}
+
 class ShippedMusicLevel : public ::testing::TestWithParam<Level> {};
 
 // At the loudest volume the dialog allows, the whole song stays clear of the 16-bit

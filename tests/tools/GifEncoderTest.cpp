@@ -46,6 +46,11 @@ struct RoundTripCase {
   Fill fill;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+  static const char* const kFills[] = {"noise", "flat", "stripes", "ramp"};
+  *os << c.width << "x" << c.height << ", " << c.colours << " colours, " << kFills[static_cast<int>(c.fill)];
+}
+
 class GifRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(GifRoundTrip, DecodesBackToTheSamePixels) {

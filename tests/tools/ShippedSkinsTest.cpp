@@ -41,6 +41,8 @@ struct ShippedFile {
   double ditherLevels;
 };
 
+void PrintTo(const ShippedFile& f, std::ostream* os) { *os << f.path << ' ' << f.width << "x" << f.height; }
+
 const ShippedFile kShipped[] = {
     {"Espace", "images/Espace.gif", 325, 408, drawEspace, 5.0},
     {"Aurore", "images/Aurore.gif", 325, 408, drawAurore, 5.0},
