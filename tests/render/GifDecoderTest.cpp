@@ -129,9 +129,10 @@ TEST(GifDecoder, ShorterImageLeavesTheBottomBlackAndLongerIsCut) {
   expected.resize(16, 0);
   EXPECT_EQ(pixelsOf(big), expected);
 
+  // A 3 x 2 image on a 2 x 2 surface loses its third column, row by row.
   Surface small(2, 2);
   decodeBytes(testing::encodeGif(3, 2, palette, indices), small);
-  EXPECT_EQ(pixelsOf(small), (std::vector<std::uint32_t>(expected.begin(), expected.begin() + 4)));
+  EXPECT_EQ(pixelsOf(small), (std::vector<std::uint32_t>{expected[0], expected[1], expected[3], expected[4]}));
 }
 
 TEST(GifDecoder, TruncatedFileKeepsWhatWasDecoded) {
@@ -220,13 +221,15 @@ TEST(GifDecoder, StaleTablesFromAnEarlierDecodeAreNeverFollowed) {
   EXPECT_EQ(afterStale.at(0, 0), testing::pixelOf(palette[17]));
 }
 
-TEST(GifDecoder, SameFileIntoTileSheetGivesItsFirstPixels) {
+TEST(GifDecoder, SameFileIntoTileSheetGivesItsTopLeftCorner) {
   const auto palette = grey256();
   const auto indices = noise(325 * 408, 13, 200);
   Surface sheet(20, 160);
   decodeBytes(testing::encodeGif(325, 408, palette, indices), sheet);
   const auto expected = expectedPixels(indices, palette);
-  EXPECT_EQ(pixelsOf(sheet), (std::vector<std::uint32_t>(expected.begin(), expected.begin() + 3200)));
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(sheet.at(x, y), expected[std::size_t(y) * 325 + x]) << x << "," << y;
+  }
 }
 
 }  // namespace
