@@ -139,10 +139,7 @@ void GifDecoder::addEntry(int first) {
   ++nextCode_;
 }
 
-void GifDecoder::outputStack() {
-  while (stackCount_ > 0 && !raster_.finished()) raster_.put(palette_[pixelStack_[--stackCount_]]);
-  stackCount_ = 0;  // what comes after the image's last pixel is dropped
-}
+void GifDecoder::outputStack() { raster_.putStack(pixelStack_, stackCount_, palette_); }
 
 void GifDecoder::run() {
   clearCode_ = 1 << minimumCodeSize_;

@@ -3,6 +3,7 @@
 // left/top position, its rows come in order or in the four interlace passes, and what
 // falls outside the surface is dropped. The pixels arrive in the order the file stores them.
 #include <algorithm>
+#include <cstdint>
 
 #include "render/GifDecoderBlocks.h"
 #include "render/Surface.h"
@@ -27,9 +28,23 @@ class GifRaster {
   // can land on the surface.
   bool finished() const { return finished_; }
 
-  void put(Pixel pixel) {
-    if (x_ < rowLimit_) row_[x_] = pixel;
-    if (++x_ == width_) nextRow();
+  // Places the strings of colour indices on the pixel stack, popping them from its top
+  // (first index on top), a row's stretch at a time; what comes after the image's last
+  // place is dropped. Leaves the stack empty.
+  void putStack(const std::uint8_t* stack, int& count, const Pixel (&palette)[256]) {
+    while (count > 0 && !finished_) {
+      const int run = std::min(count, width_ - x_);
+      const int visible = std::clamp(rowLimit_ - x_, 0, run);
+      if (visible > 0) {
+        const std::uint8_t* top = stack + count - 1;
+        Pixel* out = row_ + x_;
+        for (int i = 0; i < visible; ++i) out[i] = palette[top[-i]];
+      }
+      count -= run;
+      x_ += run;
+      if (x_ == width_) nextRow();
+    }
+    count = 0;
   }
 
  private:
