@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "render/GifDecoderBlocks.h"
+#include "render/GifDecoderRaster.h"
 #include "render/SurfaceOps.h"
 
 namespace pilezo2 {
@@ -11,12 +13,6 @@ namespace {
 
 constexpr int kMaxCodes = 4096;  // 12-bit codes
 constexpr int kMaxCodeSize = 12;
-// Colour indices are bytes, so a larger minimum code size cannot come from a real GIF;
-// such a stream is not decoded at all (codes would outgrow the tables).
-constexpr int kMaxMinimumCodeSize = 8;
-constexpr std::size_t kPackedFieldsOffset = 10;
-constexpr std::size_t kSkippedAfterPacked = 2;
-constexpr std::size_t kSkippedAfterPalette = 18;  // graphic control extension + image descriptor
 
 class FileGifInput final : public GifInput {
  public:
@@ -41,12 +37,11 @@ class FileGifInput final : public GifInput {
 // The working state of one decode: fixed tables, no allocation.
 class GifDecoder {
  public:
-  GifDecoder(GifInput& input, Surface& surface)
-      : input_(input), output_(surface.pixels()), outputSize_(surface.pixelCount()) {}
+  GifDecoder(GifInput& input, const GifImageLayout& layout, Surface& surface)
+      : input_(input), palette_(layout.palette), raster_(surface, layout), minimumCodeSize_(layout.minimumCodeSize) {}
   void run();
 
  private:
-  bool readHeader();
   bool nextByte(std::uint8_t& byte);
   bool readCode(int& code);
   void resetTable();
@@ -56,11 +51,9 @@ class GifDecoder {
   void outputStack();
 
   GifInput& input_;
-  Pixel* output_;
-  std::size_t outputSize_;
-  std::size_t outputPosition_ = 0;
+  const Pixel (&palette_)[256];
+  GifRaster raster_;
 
-  Pixel palette_[256] = {};  // entries past the file's table stay black
   std::uint8_t block_[256];  // only bytes read into it are taken
   std::size_t blockLength_ = 0;
   std::size_t blockPosition_ = 0;
@@ -84,31 +77,13 @@ class GifDecoder {
   int stackCount_ = 0;
 };
 
-bool GifDecoder::readHeader() {
-  std::uint8_t packed = 0;
-  if (!input_.skip(kPackedFieldsOffset) || input_.read(&packed, 1) != 1) return false;
-  if (!input_.skip(kSkippedAfterPacked)) return false;
-  const std::size_t entries = std::size_t(2) << (packed & 7);
-  std::uint8_t rgb[3 * 256];
-  const std::size_t got = input_.read(rgb, 3 * entries);
-  for (std::size_t i = 0; i < got / 3; ++i) {
-    palette_[i] = (Pixel(rgb[3 * i]) << 16) | (Pixel(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
-  }
-  if (got != 3 * entries) return false;
-  std::uint8_t minimum = 0;
-  if (!input_.skip(kSkippedAfterPalette) || input_.read(&minimum, 1) != 1) return false;
-  if (minimum > kMaxMinimumCodeSize) return false;
-  minimumCodeSize_ = minimum;
-  return true;
-}
-
-// The next byte of the image data, reading sub-blocks as they are used up. Every pass of
-// the loop consumes input, so runs of empty sub-blocks end with the file.
+// The next byte of the image data, reading sub-blocks as they are used up. The empty
+// sub-block ends the data: what follows belongs to other blocks, never to this image.
 bool GifDecoder::nextByte(std::uint8_t& byte) {
   while (blockPosition_ == blockLength_) {
     if (inputEnded_) return false;
     std::uint8_t count = 0;
-    if (input_.read(&count, 1) != 1) {
+    if (input_.read(&count, 1) != 1 || count == 0) {
       inputEnded_ = true;
       return false;
     }
@@ -164,17 +139,9 @@ void GifDecoder::addEntry(int first) {
   ++nextCode_;
 }
 
-void GifDecoder::outputStack() {
-  std::size_t room = outputSize_ - outputPosition_;
-  std::size_t count = std::min<std::size_t>(std::size_t(stackCount_), room);
-  Pixel* out = output_ + outputPosition_;
-  for (std::size_t i = 0; i < count; ++i) out[i] = palette_[pixelStack_[stackCount_ - 1 - i]];
-  outputPosition_ += count;
-  stackCount_ = 0;  // what falls beyond the surface is dropped
-}
+void GifDecoder::outputStack() { raster_.putStack(pixelStack_, stackCount_, palette_); }
 
 void GifDecoder::run() {
-  if (!readHeader()) return;
   clearCode_ = 1 << minimumCodeSize_;
   endCode_ = clearCode_ + 1;
   highestRoot_ = clearCode_ - 1;
@@ -184,7 +151,7 @@ void GifDecoder::run() {
   bool afterClear = true;
   int code = 0;
   while (readCode(code)) {
-    if (code == endCode_ || outputPosition_ >= outputSize_) break;
+    if (code == endCode_ || raster_.finished()) break;
     if (code == clearCode_) {
       resetTable();
       do {
@@ -239,7 +206,9 @@ bool MemoryGifInput::skip(std::size_t n) {
 
 void decodeGif(GifInput& input, Surface& surface) {
   clearSurface(surface);
-  GifDecoder decoder(input, surface);
+  GifImageLayout layout;
+  if (!readGifLayout(input, layout)) return;
+  GifDecoder decoder(input, layout, surface);
   decoder.run();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The skins' GIF reader. It reads the palette and the LZW minimum code size from the fixed
-// places a skin file has them, then decodes the image data into a surface in reading order
-// until the surface is full or the data ends. Nothing in the file is trusted: any bytes
-// give some pixels, never an access outside the buffers or an endless loop.
+// The skins' GIF reader. It walks the file's blocks to the first image, whatever
+// extensions come before it, and decodes that image onto a surface of the caller's size:
+// placed at its position on the logical screen, rows in order or interlaced, in its local
+// colour table or the global one, cut at the surface's edges; the rest stays black.
+// Nothing in the file is trusted: any bytes give some pixels (or none), never an access
+// outside the buffers or an endless loop.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -9,6 +9,7 @@
 
 #include "render/GifDecoder.h"
 #include "tests/render/GifBytes.h"
+#include "tests/render/GifScenes.h"
 
 namespace pilezo2 {
 namespace {
@@ -129,9 +130,10 @@ TEST(GifDecoder, ShorterImageLeavesTheBottomBlackAndLongerIsCut) {
   expected.resize(16, 0);
   EXPECT_EQ(pixelsOf(big), expected);
 
+  // A 3 x 2 image on a 2 x 2 surface loses its third column, row by row.
   Surface small(2, 2);
   decodeBytes(testing::encodeGif(3, 2, palette, indices), small);
-  EXPECT_EQ(pixelsOf(small), (std::vector<std::uint32_t>(expected.begin(), expected.begin() + 4)));
+  EXPECT_EQ(pixelsOf(small), (std::vector<std::uint32_t>{expected[0], expected[1], expected[3], expected[4]}));
 }
 
 TEST(GifDecoder, TruncatedFileKeepsWhatWasDecoded) {
@@ -220,14 +222,137 @@ TEST(GifDecoder, StaleTablesFromAnEarlierDecodeAreNeverFollowed) {
   EXPECT_EQ(afterStale.at(0, 0), testing::pixelOf(palette[17]));
 }
 
-TEST(GifDecoder, SameFileIntoTileSheetGivesItsFirstPixels) {
+TEST(GifDecoder, SameFileIntoTileSheetGivesItsTopLeftCorner) {
   const auto palette = grey256();
   const auto indices = noise(325 * 408, 13, 200);
   Surface sheet(20, 160);
   decodeBytes(testing::encodeGif(325, 408, palette, indices), sheet);
   const auto expected = expectedPixels(indices, palette);
-  EXPECT_EQ(pixelsOf(sheet), (std::vector<std::uint32_t>(expected.begin(), expected.begin() + 3200)));
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(sheet.at(x, y), expected[std::size_t(y) * 325 + x]) << x << "," << y;
+  }
 }
+
+// Files as other GIF writers lay them out: what shows on the surface is what a viewer
+// shows of the first image, placed, cut and surrounded by black.
+class GifScenes : public ::testing::TestWithParam<testing::GifScene> {
+ protected:
+  std::vector<std::uint32_t> decoded(std::size_t length) const {
+    const testing::GifScene& scene = GetParam();
+    Surface surface(std::uint16_t(scene.surfaceWidth), std::uint16_t(scene.surfaceHeight));
+    fillWith(surface, 0xDEADBEEF);
+    MemoryGifInput input(scene.bytes.data(), length);
+    decodeGif(input, surface);
+    return pixelsOf(surface);
+  }
+  std::vector<std::uint32_t> shown() const {
+    const testing::GifScene& scene = GetParam();
+    return testing::shownPixels(scene.picture, scene.surfaceWidth, scene.surfaceHeight);
+  }
+};
+
+TEST_P(GifScenes, ShowsWhatAViewerShows) { EXPECT_EQ(decoded(GetParam().bytes.size()), shown()); }
+
+// A file cut anywhere shows part of its picture and black elsewhere, and a longer part of
+// the file never shows less. The palettes hold no black, so every decoded pixel counts.
+TEST_P(GifScenes, EveryCutShowsPartOfThePicture) {
+  const auto whole = shown();
+  std::size_t previous = 0;
+  for (std::size_t length = 0; length < GetParam().bytes.size(); ++length) {
+    const auto got = decoded(length);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (got[i] == 0) continue;
+      ASSERT_EQ(got[i], whole[i]) << "cut at " << length << ", pixel " << i;
+      ++count;
+    }
+    ASSERT_GE(count, previous) << "cut at " << length;
+    previous = count;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GifScenes, ::testing::ValuesIn(testing::gifScenes()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(GifDecoder, InterlacedRowsLandWhereThePlainOnesDo) {
+  // Heights around the pass lengths: passes that hold no row at all must be skipped.
+  for (int height = 1; height <= 18; ++height) {
+    const testing::GifPicture p = testing::gifPicture(0, 0, 5, height, 16, height);
+    testing::GifBuilder plain = testing::screenFor(p, 5, height);
+    testing::GifBuilder interlaced = testing::screenFor(p, 5, height);
+    Surface fromPlain(5, std::uint16_t(height)), fromInterlaced(5, std::uint16_t(height));
+    decodeBytes(testing::putImage(plain, p).trailer(), fromPlain);
+    decodeBytes(testing::putImage(interlaced, p, true).trailer(), fromInterlaced);
+    EXPECT_EQ(pixelsOf(fromPlain), testing::shownPixels(p, 5, height)) << height << " rows";
+    EXPECT_EQ(pixelsOf(fromInterlaced), pixelsOf(fromPlain)) << height << " rows";
+  }
+}
+
+TEST(GifDecoder, DataEndsAtItsTerminator) {
+  // Four pixels and no end code, then a second frame: its blocks are not image data.
+  CodeWriter codes;
+  for (int code : {4, 0, 1, 2, 3}) codes.put(code, 3);
+  const testing::GifPicture second = testing::gifPicture(0, 0, 4, 2, 4, 1);
+  testing::GifBuilder gif(4, 2, 1, kFourColours);
+  gif.imageDescriptor(0, 0, 4, 2).imageData(2, codes.bytes()).graphicControl();
+  const auto bytes = testing::putImage(gif, second, false, true).trailer();
+  Surface surface(4, 2);
+  decodeBytes(bytes, surface);
+  EXPECT_EQ(pixelsOf(surface), (std::vector<std::uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0, 0, 0, 0}));
+}
+
+TEST(GifDecoder, AnyNumberOfExtensionsMayComeFirst) {
+  const testing::GifPicture p = testing::gifPicture(0, 0, 6, 4, 4, 2);
+  testing::GifBuilder gif = testing::screenFor(p, 6, 4);
+  for (int i = 0; i < 20000; ++i) gif.comment("");
+  Surface surface(6, 4);
+  decodeBytes(testing::putImage(gif, p).trailer(), surface);
+  EXPECT_EQ(pixelsOf(surface), testing::shownPixels(p, 6, 4));
+}
+
+struct BrokenFile {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+};
+
+void PrintTo(const BrokenFile& file, std::ostream* out) { *out << file.name; }
+
+// Before the image's data the block structure is all there is to go by: when it breaks,
+// no pixel can be placed, and the surface stays black.
+class BrokenStructure : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenStructure, ShowsNothing) {
+  Surface surface(12, 7);
+  fillWith(surface, 0x123456);
+  decodeBytes(GetParam().bytes, surface);
+  EXPECT_EQ(pixelsOf(surface), std::vector<std::uint32_t>(12 * 7, 0));
+}
+
+std::vector<BrokenFile> brokenFiles() {
+  const testing::GifPicture p = testing::gifPicture(0, 0, 12, 7, 16, 1);
+  auto screen = [&p] { return testing::screenFor(p, 12, 7); };
+  auto withImage = [&p](testing::GifBuilder gif) { return testing::putImage(gif, p).trailer(); };
+  std::vector<BrokenFile> files;
+  files.push_back({"UnknownBlockBeforeTheImage", withImage(screen().raw({0x99}))});
+  files.push_back({"TrailerBeforeTheImage", withImage(screen().raw({0x3B}))});
+  // A comment whose sub-block claims more bytes than the file has left.
+  files.push_back({"ExtensionRunsPastTheEnd", screen().raw({0x21, 0xFE, 200, 'a', 'b'}).trailer()});
+  files.push_back({"ExtensionWithoutItsTerminator", screen().raw({0x21, 0xFE, 2, 'a', 'b'}).bytes()});
+  auto descriptor = screen().imageDescriptor(0, 0, 12, 7).trailer();
+  descriptor.resize(descriptor.size() - 4);
+  files.push_back({"DescriptorCutShort", descriptor});
+  auto local = screen().imageDescriptor(0, 0, 12, 7, false, 3, p.palette).trailer();
+  local.resize(local.size() - 10);
+  files.push_back({"LocalTableCutShort", local});
+  files.push_back({"MinimumCodeSizeMissing", screen().imageDescriptor(0, 0, 12, 7).bytes()});
+  // Without any colour table every index has no colour; the image decodes to black.
+  testing::GifBuilder bare(12, 7);
+  files.push_back({"NoColourTableAtAll", testing::putImage(bare, p).trailer()});
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenStructure, ::testing::ValuesIn(brokenFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pilezo2

@@ -55,17 +55,16 @@ TEST_F(TempGif, BackgroundDecodesBackExactly) {
   }
 }
 
-TEST_F(TempGif, SameFileIntoTheTileSheetGivesItsFirstPixels) {
+TEST_F(TempGif, SameFileIntoTheTileSheetGivesItsTopLeftCorner) {
   const IndexedPicture p = demandingBackground();
   const std::string path = write(p);
   Surface sheet(20, 160);
   ASSERT_EQ(loadGif(path, sheet), 1);
-  // Rows are not tracked: the first 3200 pixels of the picture, 20 to a row.
+  // Rows are tracked: the sheet shows the picture's top-left 20 x 160 pixels, cut at its edges.
   const Picture expected = expand(p);
-  for (std::size_t i = 0; i < sheet.pixelCount(); ++i) ASSERT_EQ(sheet.pixels()[i], expected.pixels[i]) << i;
-  // So the sheet's second row is the picture's first row from x = 20 on.
-  EXPECT_EQ(sheet.at(0, 1), expected.at(20, 0));
-  EXPECT_EQ(sheet.at(5, 16), expected.at(0, 1)) << "pixel 325 starts the picture's second row";
+  for (int y = 0; y < sheet.height(); ++y) {
+    for (int x = 0; x < sheet.width(); ++x) ASSERT_EQ(sheet.at(x, y), expected.at(x, y)) << x << "," << y;
+  }
 }
 
 TEST_F(TempGif, SmallPalettesDecodeExactly) {

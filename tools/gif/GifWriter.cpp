@@ -41,7 +41,8 @@ void putColourTable(std::vector<std::uint8_t>& out, const std::vector<Rgb>& pale
   }
 }
 
-// No transparency and no delay: the block exists because the reader skips exactly its 8 bytes.
+// No transparency and no delay. Readers need no such block; the shipped skins have it,
+// and older builds of the game read the image from the offsets it leaves.
 void putGraphicControl(std::vector<std::uint8_t>& out) {
   out.insert(out.end(), {kExtensionIntroducer, kGraphicControlLabel, 4, 0, 0, 0, 0, 0});
 }

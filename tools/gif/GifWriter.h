@@ -1,7 +1,8 @@
 #pragma once
-// Writes the one GIF layout the game's skin reader takes from fixed offsets: header,
-// logical screen descriptor with a global colour table, one graphic control extension,
-// one image descriptor (no local colour table, not interlaced), the LZW data, trailer.
+// Writes the GIF layout of the shipped skins: header, logical screen descriptor with a
+// global colour table, one graphic control extension, one image descriptor (no local
+// colour table, not interlaced), the LZW data, trailer. The game reads other layouts too;
+// this one stays fixed so that regenerated skins come out byte for byte as shipped.
 #include <cstdint>
 #include <string>
 #include <vector>

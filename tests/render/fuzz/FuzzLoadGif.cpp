@@ -1,5 +1,7 @@
 // Any bytes given to the GIF reader must decode without a fault, into a surface smaller
-// than most images (so the full-surface stop is reached) and into the tile sheet.
+// than most images (so images are cut and the early stop is reached) and into the tile
+// sheet (taller than most, so the rest stays black). Seeds: fuzz_gif_seeds writes files
+// with every kind of block before the image, local tables, interlacing and placement.
 #include <cstddef>
 #include <cstdint>
 
