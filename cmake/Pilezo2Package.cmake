@@ -6,12 +6,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Pilezo2 developers")
 set(CPACK_PACKAGE_CONTACT "The Pilezo2 developers <pilezo2@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle game, solo or over the network")
-set(CPACK_PACKAGE_DESCRIPTION "Pilezo2 is a falling-block puzzle game with French texts. The seven four-cell \
-pieces fall into a well of ten columns; complete rows disappear and score, and the fall speeds up with \
-the level. Play alone for the top-ten table, or in network matches of two to eight players where the \
-rows you clear go to an opponent's well. Games are found on the local network or through a public game \
-directory, whose server program is included.")
+# Debian wants the extended description in lines of at most 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Pilezo2 is a falling-block puzzle game with French texts. The seven four-cell"
+  "pieces fall into a well of ten columns; complete rows disappear and score, and"
+  "the fall speeds up with the level. Play alone for the top-ten table, or in"
+  "network matches of two to eight players where the rows you clear go to an"
+  "opponent's well. Games are found on the local network or through a public game"
+  "directory, whose server program is included.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 # The systemd unit names the program by its installed path: install with the final
 # prefix, under a DESTDIR.
 set(CPACK_SET_DESTDIR ON)

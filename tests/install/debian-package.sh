@@ -18,9 +18,9 @@ deb="$work/out/pilezo2_${version}_$(dpkg --print-architecture).deb"
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 # --- The files --------------------------------------------------------------------------
-dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | sort > "$work/files"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' | sort > "$work/files"
 expected=(
-  /usr/bin/pilezo2 /usr/bin/pilezo2-directory
+  /usr/bin/pilezo2 /usr/bin/pilezo2-directory /usr/games/pilezo2
   "/usr/share/pilezo2/images/Espace.gif" "/usr/share/pilezo2/blocs/Dégradés.gif"
   "/usr/share/pilezo2/musiques/Pilezo2 - Chute libre.xm" /usr/share/pilezo2/sons/Perdu.wav
   "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml"
@@ -42,8 +42,9 @@ echo "files: $(wc -l < "$work/files") entries, all under /usr"
 # --- Depends ----------------------------------------------------------------------------
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
+tr ',' '\n' <<< "$depends" | sed 's/(.*//; s/ //g' > "$work/depends"
 for package in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6gui6 libsdl2-2.0-0 libc6 libstdc++6; do
-  grep -Eq "(^|, )$package( |,|$)" <<< "$depends" || fail "Depends lacks $package"
+  grep -qxF "$package" "$work/depends" || fail "Depends lacks $package"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"

@@ -2,7 +2,7 @@
 # The installed program, as a player gets it: installs the build into a staging folder
 # (DESTDIR, so the prefix lands somewhere else than where it was configured: a relocated
 # install), checks the tree, runs the desktop and AppStream validators on it, then starts
-# the installed program from an empty folder with a fresh home:
+# the installed program (through the games/ link) from an empty folder with a fresh home:
 #  - background, tiles and music come from <prefix>/share/pilezo2 (a picture of the view
 #    against the shipped files; the music through SDL's disk driver);
 #  - Pilezo2.ini goes to $HOME/.config/pilezo2/ and nothing to the working folder;
@@ -13,7 +13,7 @@ set -euo pipefail
 build="$(realpath "$1")" prefix="$2" app_id="$3" version="$4"
 shot_check="$(realpath "$5")" activity="$(realpath "$6")"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 fail() { echo "FAIL: $1" >&2; exit 1; }
 
 DESTDIR="$work/stage" cmake --install "$build" > "$work/install.log" || { cat "$work/install.log"; fail "install"; }
@@ -32,6 +32,7 @@ expected=(
 for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
 for file in "${expected[@]}"; do [ -f "$root/$file" ] || fail "missing $file"; done
 [ -x "$root/bin/pilezo2" ] || fail "bin/pilezo2 is not executable"
+[ "$(readlink "$root/games/pilezo2")" = ../bin/pilezo2 ] || fail "games/pilezo2 does not lead to bin/pilezo2"
 for size in 16 32 48 64 128 256; do
   file "$root/share/icons/hicolor/${size}x${size}/apps/$app_id.png" | grep -q "PNG image data, $size x $size," ||
     fail "the ${size}x${size} icon is not $size pixels square"
@@ -71,7 +72,7 @@ shot $work/mine.png
 quit
 SCRIPT
 (cd "$here" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" "$root/bin/pilezo2" --script "$work/script") \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" "$root/games/pilezo2" --script "$work/script") \
   > "$work/marks" 2> "$work/log" || { cat "$work/log" >&2; fail "the installed program's script failed"; }
 
 share="$root/share/pilezo2"
