@@ -6,7 +6,9 @@
 #  - background, tiles and music come from <prefix>/share/pilezo2 (a picture of the view
 #    against the shipped files; the music through SDL's disk driver);
 #  - Pilezo2.ini goes to $HOME/.config/pilezo2/ and nothing to the working folder;
-#  - a background put in $XDG_DATA_HOME/pilezo2/images/ is listed in the menu, and shows.
+#  - a background put in $XDG_DATA_HOME/pilezo2/images/ is listed in the menu, and shows;
+#  - a second start reads the settings the first wrote (the player's background again),
+#    and a top-ten entry goes to $HOME/.local/share/pilezo2/Pilezo2.sco.
 #   installed-program.sh BUILD PREFIX APP-ID VERSION SHOT-CHECK AUDIO-ACTIVITY
 set -euo pipefail
 
@@ -90,6 +92,31 @@ ini="$home/.config/pilezo2/Pilezo2.ini"
 [ -f "$ini" ] || fail "no $ini"
 grep -q '^Image=Mon fond' "$ini" || fail "the player's background was not kept as the choice"
 [ "$(stat -c %a "$home/.config/pilezo2")" = 700 ] || fail "the settings folder is not private"
+leftovers=$(ls -A "$here")
+[ -z "$leftovers" ] || fail "files written in the working folder: $leftovers"
+
+# --- A second start: the settings are read back, a score is kept -----------------------
+cat > "$work/script2" <<SCRIPT
+wait 500
+shot $work/again.png
+key F2
+dialog Nouvelle partie
+key Return
+keys 120 Shift 200
+dialog
+type Testeur
+key Return
+wait 500
+quit
+SCRIPT
+(cd "$here" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+  SDL_AUDIODRIVER=dummy "$root/bin/pilezo2" --script "$work/script2") \
+  > /dev/null 2> "$work/log2" || { cat "$work/log2" >&2; fail "the second start's script failed"; }
+"$shot_check" "$work/again.png" "$home/.local/share/pilezo2/images/Mon fond.gif" ||
+  fail "the second start did not read back the chosen background"
+score="$home/.local/share/pilezo2/Pilezo2.sco"
+[ "$(stat -c %s "$score" 2>/dev/null)" = 161 ] || fail "no top ten in $score"
+grep -q Testeur "$score" || fail "the new entry is not in $score"
 leftovers=$(ls -A "$here")
 [ -z "$leftovers" ] || fail "files written in the working folder: $leftovers"
 echo "installed program: shipped data from the prefix, player's files in the home folder"
