@@ -1,11 +1,12 @@
 # The two commands a new player or developer needs:
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test headless
+#   make deb    builds the Debian package pilezo2_<version>_<arch>.deb in the build folder
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test setup configure build asan tsan clean
+.PHONY: play test deb setup configure build asan tsan clean
 
 play: build
 	./$(BUILD)/bin/pilezo2
@@ -15,6 +16,9 @@ test: build
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 		TSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/tsan.supp \
 		ctest --output-on-failure -j$(JOBS) --timeout 600
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 setup:
 	./tools/setup.sh

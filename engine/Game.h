@@ -13,6 +13,7 @@
 #include "engine/Ports.h"
 #include "engine/ScoreTable.h"
 #include "engine/Well.h"
+#include "base/files/FileLocations.h"
 #include "base/settings/Settings.h"
 
 namespace pilezo2 {
@@ -30,7 +31,7 @@ enum Action : std::uint8_t {
   TurnRight = 5,
 };
 
-// Where the effects are, relative to the working folder.
+// Where the effects are, relative to the data folder (see FileLocations).
 inline constexpr const char* kEffectLock = "sons/Pose.wav";
 inline constexpr const char* kEffectLine = "sons/Ligne.wav";
 inline constexpr const char* kEffectTetris = "sons/Tetris.wav";
@@ -72,6 +73,8 @@ struct Game {
   ScoreTable scores;
   Settings settings;
   std::string scoreFile = kScoreFileName;
+  // Folder mode unless start-up finds the program installed.
+  FileLocations files;
 
   // Durations of the waits and animations, in milliseconds. Tests shorten them; the
   // game keeps these values.

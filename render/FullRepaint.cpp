@@ -1,12 +1,14 @@
 // The full repaint: every panel composed off-screen and copied to the window at once.
 #include <mutex>
+#include <string>
+
+#include "base/Version.h"
 
 #include "render/Colour.h"
 #include "render/Renderer.h"
 
 namespace pilezo2 {
 namespace {
-constexpr const char* kVersionLine = "Pilezo2 b070314";
 constexpr const char* kCreditLine = "Version Linux";
 }  // namespace
 
@@ -21,7 +23,8 @@ void Renderer::drawFrames() {
 }
 
 void Renderer::drawVersionLines() {
-  canvas_.drawText(FontId::Panel, 8, 368, kVersionLine, kColourPaleRose, false);
+  const std::string versionLine = std::string("Pilezo2 ") + kVersion;
+  canvas_.drawText(FontId::Panel, 8, 368, versionLine.c_str(), kColourPaleRose, false);
   canvas_.drawText(FontId::Panel, 16, 382, kCreditLine, kColourPaleRose, false);
 }
 

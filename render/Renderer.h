@@ -48,7 +48,7 @@ class Renderer final : public GameView, public MessageLog {
   void drawKindIcons();
   void loadBackground();
   void loadBlockTiles();
-  // Folder that holds images/ and blocs/; empty for the current directory.
+  // Folder that holds images/ and blocs/; empty for the game's own data folders.
   void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
   // What a full repaint draws in the well area; by default the engine's choice of the
   // playing well, the pause screen or the score table.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "base/text/Cp1252.h"
@@ -96,6 +97,22 @@ std::vector<std::string> listFolder(const std::string& folder, const std::string
 
 std::vector<std::string> listSkinNames(const std::string& folder, const std::string& extension) {
   return buildSkinList(listFolder(folder, extension), extension.size());
+}
+
+std::vector<std::string> listSkinNames(const std::vector<std::string>& folders, const std::string& extension) {
+  std::vector<std::string> fileNames;
+  std::set<std::string> seenNames;  // without the extension, as the menu shows them
+  for (const std::string& folder : folders) {
+    std::set<std::string> namesHere;
+    for (std::string& fileName : listFolder(folder, extension)) {
+      std::string name = fileName.substr(0, fileName.size() - extension.size());
+      if (seenNames.count(name) != 0) continue;
+      namesHere.insert(std::move(name));
+      fileNames.push_back(std::move(fileName));
+    }
+    seenNames.merge(namesHere);
+  }
+  return buildSkinList(fileNames, extension.size());
 }
 
 }  // namespace pilezo2

@@ -23,5 +23,8 @@ std::vector<std::string> buildSkinList(const std::vector<std::string>& fileNames
 std::vector<std::string> listFolder(const std::string& folder, const std::string& extension);
 // Both together: what a skin menu lists for a folder.
 std::vector<std::string> listSkinNames(const std::string& folder, const std::string& extension);
+// The same over several folders, the first ones winning: a file whose menu name an earlier
+// folder already gave is left out, so each name appears once, in one sorted list.
+std::vector<std::string> listSkinNames(const std::vector<std::string>& folders, const std::string& extension);
 
 }  // namespace pilezo2

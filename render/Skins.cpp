@@ -23,9 +23,11 @@ std::string Renderer::skinPath(const char* folder, const char* name) const {
   const std::size_t length = strnlen(name, sizeof game_.settings.image);
   const std::string_view text(name, length);
   if (text.find('/') != std::string_view::npos || text == ".." || text == ".") return {};
+  const std::string file = cp1252ToUtf8(text) + ".gif";
+  if (dataFolder_.empty()) return game_.files.findDataFile(std::string(folder) + "/" + file);
   std::string path = dataFolder_;
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path + folder + "/" + cp1252ToUtf8(text) + ".gif";
+  if (path.back() != '/') path += '/';
+  return path + folder + "/" + file;
 }
 
 // Loading a skin writes surfaces the game thread reads: one drawing sequence.

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool
   clang libclang-rt-14-dev
   curl
+  desktop-file-utils appstream lintian file dpkg-dev
 )
 
 missing=()

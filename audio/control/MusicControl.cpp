@@ -10,8 +10,9 @@ MusicControl::~MusicControl() { stop(); }
 void MusicControl::start(const char* name, std::int32_t volume) {
   std::lock_guard<std::mutex> guard(lock_);
   if (!currentModule_) {
-    const std::string path = modulePath(name);
+    std::string path = modulePath(name);
     if (path.empty()) return;
+    if (files_ != nullptr) path = files_->findDataFile(path);
     currentModule_ = loadModule(path.c_str());
     if (!currentModule_) return;
   }

@@ -8,6 +8,7 @@
 
 #include "audio/output/MusicOutput.h"
 #include "audio/xm/XmModule.h"
+#include "base/files/FileLocations.h"
 
 namespace pilezo2::audio {
 
@@ -18,6 +19,9 @@ class MusicControl {
   MusicControl(const MusicControl&) = delete;
   MusicControl& operator=(const MusicControl&) = delete;
 
+  // Where "musiques/<name>.xm" is looked up; the working folder until this is called.
+  // `files` must outlive this object.
+  void useFileLocations(const FileLocations& files) { files_ = &files; }
   // Loads "musiques/<name>.xm" when no module is loaded (name in Windows-1252), then
   // restarts the song from its beginning at `volume`. A file that is missing or refused
   // leaves no module loaded and plays nothing; the next start tries again.
@@ -38,6 +42,7 @@ class MusicControl {
   mutable std::mutex lock_;
   MusicOutput output_;
   std::unique_ptr<XmModule> currentModule_;
+  const FileLocations* files_ = nullptr;
 };
 
 }  // namespace pilezo2::audio

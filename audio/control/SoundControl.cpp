@@ -16,11 +16,14 @@ std::atomic_ref<std::uint8_t> effectsSwitch(Settings& settings) {
 
 }  // namespace
 
-SoundControl::SoundControl(Settings& settings) : settings_(settings) {}
+SoundControl::SoundControl(Settings& settings, const FileLocations* files) : settings_(settings), files_(files) {
+  if (files_ != nullptr) music_.useFileLocations(*files_);
+}
 
 void SoundControl::playEffect(const char* path) {
   if (path == nullptr || !effectsOn()) return;
-  effects_.play(cp1252ToUtf8(path).c_str());
+  const std::string file = cp1252ToUtf8(path);
+  effects_.play(files_ != nullptr ? files_->findDataFile(file).c_str() : file.c_str());
 }
 
 bool SoundControl::toggleEffects() {

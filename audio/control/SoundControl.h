@@ -10,8 +10,9 @@ namespace pilezo2::audio {
 
 class SoundControl final : public SoundPort {
  public:
-  // `settings` must outlive this object (it is the Game's own record).
-  explicit SoundControl(Settings& settings);
+  // `settings` must outlive this object (it is the Game's own record), and so must
+  // `files`, where effects and music are looked up (none: the working folder).
+  explicit SoundControl(Settings& settings, const FileLocations* files = nullptr);
 
   // Plays the WAV file at the relative path while `SFX` is on; a new effect cuts the last.
   void playEffect(const char* path) override;
@@ -31,6 +32,7 @@ class SoundControl final : public SoundPort {
 
  private:
   Settings& settings_;
+  const FileLocations* files_;
   EffectPlayer effects_;
   MusicControl music_;
 };

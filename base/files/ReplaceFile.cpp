@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/files/FileLocations.h"
+
 namespace pilezo2 {
 
 namespace {
@@ -26,13 +28,23 @@ bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
   }
   return true;
 }
-}  // namespace
 
-bool replaceFile(const std::string& path, const void* bytes, std::size_t size) {
+std::vector<char> temporaryName(const std::string& path) {
   std::vector<char> temp(path.begin(), path.end());
   for (char c : std::string(".XXXXXX")) temp.push_back(c);
   temp.push_back('\0');
-  const int fd = ::mkstemp(temp.data());
+  return temp;
+}
+}  // namespace
+
+bool replaceFile(const std::string& path, const void* bytes, std::size_t size) {
+  std::vector<char> temp = temporaryName(path);
+  int fd = ::mkstemp(temp.data());
+  // The player's folders under ~/.config and ~/.local/share appear at the first write.
+  if (fd < 0 && errno == ENOENT && makeParentFolders(path)) {
+    temp = temporaryName(path);
+    fd = ::mkstemp(temp.data());
+  }
   if (fd < 0) return false;
   ::fchmod(fd, kFileMode);
   bool ok = writeAll(fd, static_cast<const unsigned char*>(bytes), size);

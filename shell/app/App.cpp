@@ -52,9 +52,11 @@ App::App(const DiscoveryConfig& discovery)
           [this](unsigned b) { window_->input().stickButtonsUp(b); }})),
       window_(std::make_unique<MainWindow>(game_, *screen_, *joystick_)),
       gate_(std::make_unique<StepGate>(game_)),
-      sound_(std::make_unique<audio::SoundControl>(game_.settings)),
+      sound_(std::make_unique<audio::SoundControl>(game_.settings, &game_.files)),
       network_(std::make_unique<net::NetSession>(game_)),
       discovery_(std::make_unique<ServerDiscovery>(*network_, discovery)) {
+  game_.files = resolveFileLocations(currentStartPlace());
+  game_.scoreFile = game_.files.playerDataFile(kScoreFileName);
   plugPorts();
 }
 
@@ -79,6 +81,7 @@ void App::plugPorts() {
     browser::BrowserOptions options;
     options.discovery = discoveryConfig_;
     options.networkRunning = !network_->stopped();
+    options.favouritesPath = game_.files.configFile(kFavouritesFileName);
     browser::JoinTarget target;
     if (!browser::runJoinDialog(owner, game_, options, target)) return false;
     choice.address = target.address;
@@ -104,8 +107,9 @@ void App::startUp() {
   loadScoreTable(game_.scores, game_.scoreFile);
   window_->setWindowIcon(appIcon());
   window_->measureFrame();
-  loadSettings(game_.settings, localHostName().c_str(), metricsOf(*window_));
-  saveSettings(game_.settings);
+  loadSettings(game_.settings, localHostName().c_str(), metricsOf(*window_),
+               game_.files.configFile(kSettingsFileName));
+  saveSettings(game_.settings, game_.files.configFile(kSettingsFileName));
   withTable(game_, [this](PlayerTable& t) {
     std::memcpy(t.local().name, game_.settings.nick, sizeof game_.settings.nick);
   });
@@ -125,7 +129,7 @@ void App::shutDown() {
   game_.quitting = true;
   game_.sound->stopMusic();
   game_.network->stopNetwork();
-  saveSettings(game_.settings);
+  saveSettings(game_.settings, game_.files.configFile(kSettingsFileName));
   joystick_->release();
 }
 

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "base/Version.h"
+
 namespace pilezo2 {
 namespace {
 
@@ -38,6 +40,9 @@ QPixmap drawnIcon() {
 
 QIcon appIcon() {
   const QString shipped = QStringLiteral(PILEZO2_ICON_PATH);
+  // An installed copy finds its icons where the package put them, in the icon theme.
+  const QString themed = QString::fromLatin1(kAppId);
+  if (QIcon::hasThemeIcon(themed)) return QIcon::fromTheme(themed);
   if (!shipped.isEmpty() && QFile::exists(shipped)) return QIcon(shipped);
   return QIcon(drawnIcon());
 }

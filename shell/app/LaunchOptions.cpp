@@ -43,7 +43,10 @@ bool parseLaunchOptions(const QStringList& arguments, LaunchOptions& options, QS
   const QCommandLineOption script(QStringLiteral("script"),
                                   QStringLiteral("Play the keys and clicks of a script file, then quit."),
                                   QStringLiteral("file"));
-  parser.addOptions({lanPort, searchAddress, answerAddress, script});
+  const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Print the version and quit."));
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Print these options and quit."));
+  parser.addOptions({lanPort, searchAddress, answerAddress, script, version, help});
   if (!parser.parse(arguments)) {
     error = parser.errorText();
     return false;
@@ -62,6 +65,9 @@ bool parseLaunchOptions(const QStringList& arguments, LaunchOptions& options, QS
     return false;
   }
   options.scriptPath = parser.value(script);
+  options.showVersion = parser.isSet(version);
+  options.showHelp = parser.isSet(help);
+  if (options.showHelp) options.helpText = parser.helpText();
   return true;
 }
 

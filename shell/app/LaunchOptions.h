@@ -12,6 +12,9 @@ namespace pilezo2 {
 struct LaunchOptions {
   DiscoveryConfig discovery;
   QString scriptPath;  // empty: nobody but the player drives this copy
+  bool showVersion = false;  // print the version and leave
+  bool showHelp = false;     // print the options and leave
+  QString helpText;
 };
 
 // Fills `options` from the program's arguments. Returns false with `error` set on an

@@ -96,9 +96,9 @@ void MainWindow::measureFrame() {
 }
 
 void MainWindow::fillSkinMenus() {
-  fillSkinMenu(*menuBar(), kMusicMenu, kCmdMusicBase, 1, "musiques", ".xm");
-  fillSkinMenu(*menuBar(), kImageMenu, kCmdImageBase, 1, "images", ".gif");
-  fillSkinMenu(*menuBar(), kBlocksMenu, kCmdBlocksBase, 1, "blocs", ".gif");
+  fillSkinMenu(*menuBar(), kMusicMenu, kCmdMusicBase, 1, game_.files.dataFolders("musiques"), ".xm");
+  fillSkinMenu(*menuBar(), kImageMenu, kCmdImageBase, 1, game_.files.dataFolders("images"), ".gif");
+  fillSkinMenu(*menuBar(), kBlocksMenu, kCmdBlocksBase, 1, game_.files.dataFolders("blocs"), ".gif");
 }
 
 void MainWindow::checkMenusFromSettings() {

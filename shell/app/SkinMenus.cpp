@@ -22,6 +22,11 @@ QMenu* findMenuPopup(const QMenuBar& bar, const char* caption) {
 
 void fillSkinMenu(QMenuBar& bar, const char* caption, int base, int keep, const char* folder,
                   const char* extension) {
+  fillSkinMenu(bar, caption, base, keep, std::vector<std::string>{folder}, extension);
+}
+
+void fillSkinMenu(QMenuBar& bar, const char* caption, int base, int keep,
+                  const std::vector<std::string>& folders, const char* extension) {
   QMenu* popup = findMenuPopup(bar, caption);
   if (popup == nullptr) return;
   const QList<QAction*> items = popup->actions();
@@ -29,7 +34,7 @@ void fillSkinMenu(QMenuBar& bar, const char* caption, int base, int keep, const 
     popup->removeAction(items[i]);
     delete items[i];
   }
-  const std::vector<std::string> names = listSkinNames(folder, extension);
+  const std::vector<std::string> names = listSkinNames(folders, extension);
   if (names.empty()) return;
   popup->addSeparator();
   int command = base + keep;

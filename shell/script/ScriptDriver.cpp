@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -41,6 +45,33 @@ QWidget* frontWindow() {
 }
 
 QString withoutMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
+
+QMainWindow* mainWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<QMainWindow*>(top)) return window;
+  }
+  return nullptr;
+}
+
+// "POPUP ITEM": the item of that menu-bar popup; null until the menu has it.
+QAction* findMenuItem(const QString& argument) {
+  const qsizetype space = argument.indexOf(QLatin1Char(' '));
+  QMainWindow* window = mainWindow();
+  if (space <= 0 || window == nullptr) return nullptr;
+  const QString caption = argument.left(space), item = argument.mid(space + 1);
+  for (QAction* top : window->menuBar()->actions()) {
+    if (top->menu() == nullptr || withoutMnemonic(top->text()) != caption) continue;
+    for (QAction* action : top->menu()->actions()) {
+      if (!action->isSeparator() && action->isEnabled() && withoutMnemonic(action->text()) == item) return action;
+    }
+  }
+  return nullptr;
+}
+
+bool saveGameView(const QString& path) {
+  QMainWindow* window = mainWindow();
+  return window != nullptr && window->centralWidget() != nullptr && window->centralWidget()->grab().save(path, "PNG");
+}
 
 QAbstractButton* findButton(const QString& label) {
   QWidget* front = frontWindow();
@@ -180,6 +211,17 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
     std::printf("mark %s %lld\n", argument.toUtf8().constData(), static_cast<long long>(scriptClock_.elapsed()));
     std::fflush(stdout);
     return Outcome::Done;
+  }
+  if (command == QLatin1String("menu")) {
+    QAction* action = findMenuItem(argument);
+    if (action == nullptr) return Outcome::NotYet;
+    action->trigger();
+    return Outcome::Done;
+  }
+  if (command == QLatin1String("shot")) {
+    if (saveGameView(argument)) return Outcome::Done;
+    fail(QStringLiteral("cannot save the view"));
+    return Outcome::Ended;
   }
   if (command == QLatin1String("quit")) {
     timer_.stop();

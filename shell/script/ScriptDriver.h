@@ -17,6 +17,9 @@
 //   player NAME      wait until this copy's player table has a player called NAME
 //   file PATH        wait until the file exists (a signal from whoever runs the copies)
 //   mark LABEL       print "mark LABEL MS" on standard output, MS since the script began
+//   menu POPUP ITEM  wait for the item ITEM in the menu-bar popup POPUP (mnemonic & left
+//                    out, no space in it), then choose it
+//   shot FILE        save the game view as the player sees it (PNG)
 //   quit             leave with code 0
 // A wait that gives up, or a line that cannot be read, leaves with code 3 and says
 // which line on standard error.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "base/Version.h"
 #include "render/Colour.h"
 #include "render/Renderer.h"
 #include "render/qt/QtCanvas.h"
@@ -152,7 +153,7 @@ TEST_F(RepaintTest, SoloGameInProgress) {
                {"0000", 64, 284, FontId::Panel, rose},
                {"0000", 64, 308, FontId::Panel, rose},
                {"0000", 64, 332, FontId::Panel, rose},
-               {"Pilezo2 b070314", 8, 368, FontId::Panel, rose},
+               {std::string("Pilezo2 ") + kVersion, 8, 368, FontId::Panel, rose},
                {"Version Linux", 16, 382, FontId::Panel, rose},
                {"Bienvenue", 330, 148 + 12 * 20, FontId::Log, colorRefFromRgb(255, 0, 255)}},
               {rose, colorRefFromRgb(255, 0, 255)});

@@ -51,6 +51,25 @@ TEST(SkinList, ListsMatchingFilesOfAFolder) {
   std::filesystem::remove_all(folder);
 }
 
+// The player's own folder first, then the shipped one: one sorted list, a name in both
+// listed once, and 99 names in all.
+TEST(SkinList, MergesThePlayersFolderWithTheShippedOne) {
+  const auto root = std::filesystem::temp_directory_path() / ("pilezo2-merge-" + std::to_string(::getpid()));
+  const auto own = root / "own", shipped = root / "shipped";
+  std::filesystem::create_directories(own);
+  std::filesystem::create_directories(shipped);
+  for (const char* name : {"Zen.gif", "Espace.gif", "aube.gif"}) std::ofstream(own / name) << "x";
+  for (const char* name : {"Espace.gif", "Nuit.gif", "Aurore.gif"}) std::ofstream(shipped / name) << "x";
+  EXPECT_EQ(listSkinNames(std::vector<std::string>{own.string(), shipped.string()}, ".gif"),
+            (std::vector<std::string>{"aube", "Aurore", "Espace", "Nuit", "Zen"}));
+  EXPECT_EQ(listSkinNames(std::vector<std::string>{(root / "none").string(), shipped.string()}, ".gif"),
+            (std::vector<std::string>{"Aurore", "Espace", "Nuit"}));
+  for (int i = 0; i < 60; ++i) std::ofstream(own / ("o" + std::to_string(100 + i) + ".gif")) << "x";
+  for (int i = 0; i < 60; ++i) std::ofstream(shipped / ("s" + std::to_string(100 + i) + ".gif")) << "x";
+  EXPECT_EQ(listSkinNames(std::vector<std::string>{own.string(), shipped.string()}, ".gif").size(), kMaxSkinNames);
+  std::filesystem::remove_all(root);
+}
+
 TEST(Cp1252, ConvertsAtTheEdges) {
   EXPECT_EQ(cp1252ToUnicode(0x80), U'\u20AC');
   EXPECT_EQ(cp1252ToUnicode(0xE9), U'\u00E9');

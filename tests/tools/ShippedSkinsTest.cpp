@@ -13,8 +13,10 @@
 #include "render/GifDecoder.h"
 #include "render/Surface.h"
 #include "tools/gif/GifWriter.h"
+#include "tools/gif/PngWriter.h"
 #include "tools/gif/Quantizer.h"
 #include "tools/skins/Backgrounds.h"
+#include "tools/skins/Icon.h"
 #include "tools/skins/Tiles.h"
 
 namespace pilezo2::skins {
@@ -161,6 +163,27 @@ TEST(ShippedIcon, IsPresentAtBothSizes) {
     EXPECT_GT(readAll(dataPath(name)).size(), 100u) << name;
   }
 }
+
+// The desktop's icon theme takes every size from 16 to 256; each one is the generator's
+// drawing at that size, byte for byte, never a smaller one scaled up.
+class ShippedIconSize : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedIconSize, IsTheGeneratorsDrawingAtThatSize) {
+  const int size = GetParam();
+  const std::string path = "resources/icon/Pilezo2-" + std::to_string(size) + ".png";
+  const std::vector<std::uint8_t> bytes = readAll(dataPath(path));
+  ASSERT_GT(bytes.size(), 24u) << path << " is missing";
+  const auto bigEndian = [&bytes](std::size_t at) {
+    return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+  };
+  EXPECT_EQ(bigEndian(16), size) << path;  // IHDR width
+  EXPECT_EQ(bigEndian(20), size) << path;  // IHDR height
+  const Icon icon = drawIcon(size);
+  EXPECT_TRUE(bytes == gif::encodePng(icon.picture, icon.alpha)) << path << " differs from the generator's drawing";
+}
+
+INSTANTIATE_TEST_SUITE_P(ThemeSizes, ShippedIconSize, ::testing::Values(16, 32, 48, 64, 128, 256),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Px" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace pilezo2::skins

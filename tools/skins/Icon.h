@@ -12,7 +12,7 @@ struct Icon {
   std::vector<std::uint8_t> alpha;  // 255 inside the rounded square, 0 outside
 };
 
-// size: 32 or 64 (any multiple of 16 works).
+// size: any multiple of 16 (we ship 16 to 256).
 Icon drawIcon(int size);
 
 }  // namespace pilezo2::skins

@@ -38,7 +38,8 @@ struct Skin {
 constexpr double kSkyDither = 5.0;
 constexpr double kTileDither = 0.0;
 constexpr int kTileZoom = 4;
-constexpr int kIconSizes[] = {64, 32};
+constexpr int kIconSizes[] = {256, 128, 64, 48, 32, 16};
+constexpr int kGifIconSize = 64;
 
 const Skin kSkins[] = {
     {"images", "Espace", pilezo2::skins::drawEspace, kSkyDither},
@@ -58,8 +59,8 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
   return true;
 }
 
-// The window icon at the two sizes desktops ask for most, as PNG with soft corners, and the
-// large one also as a GIF of our usual layout.
+// The window icon at the sizes of the desktop icon theme, as PNG with soft corners, and the
+// 64-pixel one also as a GIF of our usual layout. Each size is drawn at its own scale.
 bool writeIcons(const std::filesystem::path& root) {
   const std::filesystem::path folder = root / "resources" / "icon";
   std::filesystem::create_directories(folder);
@@ -68,10 +69,10 @@ bool writeIcons(const std::filesystem::path& root) {
     const pilezo2::skins::Icon icon = pilezo2::skins::drawIcon(size);
     const std::string stem = "Pilezo2-" + std::to_string(size);
     ok = writeFile(folder / (stem + ".png"), pilezo2::gif::encodePng(icon.picture, icon.alpha)) && ok;
-    if (size == kIconSizes[0]) {
+    if (size == kGifIconSize) {
       ok = writeFile(folder / (stem + ".gif"), pilezo2::gif::encodeGif(pilezo2::gif::quantize(icon.picture))) && ok;
     }
-    std::printf("resources/icon/%s    %2d x %2d\n", stem.c_str(), size, size);
+    std::printf("resources/icon/%s    %3d x %3d\n", stem.c_str(), size, size);
   }
   return ok;
 }
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   }
   ok = writeIcons(root) && ok;
   if (!preview.empty()) {
-    const pilezo2::skins::Icon icon = pilezo2::skins::drawIcon(kIconSizes[0]);
+    const pilezo2::skins::Icon icon = pilezo2::skins::drawIcon(kGifIconSize);
     ok = writeFile(preview / "icone.png", pilezo2::gif::encodePng(pilezo2::skins::enlarge(icon.picture, kTileZoom))) && ok;
     for (const auto& [bgName, bg] : backgrounds) {
       for (const auto& [tileName, tiles] : tileSheets) {
