@@ -17,6 +17,8 @@
 //   player NAME      wait until this copy's player table has a player called NAME
 //   file PATH        wait until the file exists (a signal from whoever runs the copies)
 //   mark LABEL       print "mark LABEL MS" on standard output, MS since the script began
+//   seed N           set the random generator's state: the next game's garbage and
+//                    pieces follow from it, so a check can plan its moves
 //   quit             leave with code 0
 // A wait that gives up, or a line that cannot be read, leaves with code 3 and says
 // which line on standard error.
