@@ -11,10 +11,14 @@
 # With FRAME_WATCH_KEEP set to a folder, the deciding frames are saved there to look at.
 set -euo pipefail
 
-game="$(realpath "$1")" watch="$(realpath "$2")" root="$(realpath "$3")"
+game="$(realpath "$1")" watcher="$(realpath "$2")" root="$(realpath "$3")"
 . "$root/tools/common/virtual-display.sh"
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The watcher is the measuring tool, not what is checked: in a sanitizer build its own
+# reports (from inside the X libraries) stay out of the verdict.
+watch() { TSAN_OPTIONS=report_bugs=0 ASAN_OPTIONS=detect_leaks=0 "$watcher" "$@"; }
 
 fail() {
   echo "$1" >&2
@@ -38,7 +42,7 @@ await() {
 
 logHas() { grep -q -- "$2" "$1" 2>/dev/null; }
 windowUp() { window="$(xdotool search --onlyvisible --name '^Pilezo2$' 2>/dev/null | head -1)"; [ -n "$window" ]; }
-cellsAre() { [ "$("$watch" cells "$window")" = "$1" ]; }
+cellsAre() { [ "$(watch cells "$window")" = "$1" ]; }
 
 # launch NAME LEVEL HEIGHT SEED: the program in a folder of its own, no picture, built-in
 # tiles, no sound; its script begins a solo game (F2, OK) once NAME.go exists. $window
@@ -82,20 +86,20 @@ launch play 0 0 160
 begin play
 # The first piece is in the well once the game has drawn.
 await 100 "no piece in the well" cellsAre 4
-"$watch" label "$window" "$work/label-1.png" || fail "no label to read"
+watch label "$window" "$work/label-1.png" || fail "no label to read"
 drop 8 Left Left Left
 drop 12 Right
-"$watch" clear "$window" 30 > "$work/clear.log" &
-watcher=$!
+watch clear "$window" 30 > "$work/clear.log" &
+watching=$!
 await 300 "the watch did not begin" logHas "$work/clear.log" "^watching"
 xdotool key Right Right Right Right
 xdotool keydown Shift_L; sleep 0.3; xdotool keyup Shift_L
-wait "$watcher" || fail "the line clear never showed: $(cat "$work/clear.log")"
+wait "$watching" || fail "the line clear never showed: $(cat "$work/clear.log")"
 grep -v '^watching' "$work/clear.log"
 # The top half of the O and the next piece.
 await 300 "the cleared row stayed" cellsAre 6
 xdotool keydown Down; sleep 3; xdotool keyup Down
-cells="$("$watch" cells "$window")"
+cells="$(watch cells "$window")"
 echo "after Down held 3 s: $cells cells in the well"
 # One more piece down, the next one still falling at the gravity pace.
 [ "$cells" = 10 ] || fail "Down held 3 s dropped more than one piece ($cells cells in the well)"
@@ -104,17 +108,17 @@ for side in Left Right Left Right Left Right; do
   cells=$((cells + 4))
   drop "$cells" "$side" "$side" "$side"
 done
-"$watch" label "$window" "$work/label-10.png" || fail "no label to read"
+watch label "$window" "$work/label-10.png" || fail "no label to read"
 cmp -s "$work/label-1.png" "$work/label-10.png" || fail "\"Suivant :\" changed between the first and the tenth piece"
 echo "\"Suivant :\" unchanged after ten pieces"
 stop play
 
 # 4. The watcher looks from before the start: at level 20 the end comes within seconds.
 launch over 20 15 160
-"$watch" gameover "$window" 60 > "$work/gameover.log" &
-watcher=$!
+watch gameover "$window" 60 > "$work/gameover.log" &
+watching=$!
 await 300 "the watch did not begin" logHas "$work/gameover.log" "^watching"
 begin over
-wait "$watcher" || fail "game over not seen: $(cat "$work/gameover.log")"
+wait "$watching" || fail "game over not seen: $(cat "$work/gameover.log")"
 grep -v '^watching' "$work/gameover.log"
 stop over
