@@ -102,9 +102,11 @@ void playWinAnimation(Game& game) {
     preciseSleep(game.fillFrameMs);
     for (int u = 0; u < kVisibleColumns; ++u) game.view->restoreWellCell(u, v);
   }
-  game.view->presentWell();
   for (int frame = 0; frame < kWinFrames; ++frame) {
     const ColorRef colour = frame % 2 == 1 ? kColourWhite : kColourBlue;
+    // The well now holds only the picture: each frame's texts go on it afresh, so their
+    // antialiased edges never blend over the last frame's.
+    game.view->presentWell();
     game.view->drawText(FontId::Title, 185, 140, "YOU", colour, false);
     game.view->drawText(FontId::Title, 185, 170, "WIN", colour, false);
     game.view->drawText(FontId::Title, 185, 230, "^_^", colour, false);

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kPanelTextX = 7;
 constexpr int kCounterX = 64;
+// The strip of the next-piece panel that holds its label: everything inside the frame
+// above the box, so the label's antialiased edges are drawn on the picture each time.
+constexpr Rect kNextLabelStrip = {3, 81, 113, 24};
 constexpr Pixel kIconFace = pixelFromRgb(0, 255, 0);  // every icon, whatever the kind
 
 int statRowY(int kind) { return kIconY + kStatRowStep * (kind - 1); }
@@ -43,6 +46,7 @@ void Renderer::drawScorePanel() {
 
 void Renderer::drawNextPanel() {
   Sequence hold(drawingLock());
+  restoreBackgroundRect(kNextLabelStrip.x, kNextLabelStrip.y, kNextLabelStrip.w, kNextLabelStrip.h);
   canvas_.drawText(FontId::Panel, kPanelTextX, 84, "Suivant :", kColourPaleRose, false);
   copyRegion(surfaces_.next, surfaces_.background, kNextX, kNextY, kNextWidth, kNextHeight);
   if (game_.nextKind != kNoPiece) {

@@ -74,6 +74,7 @@ void App::plugPorts() {
   game_.network = network_.get();
   network_->companion = discovery_.get();
   screen_->showOn(&window_->view());
+  gate_->setWhileHeld([this] { screen_->showPendingDrawing(); });
   NetworkHooks hooks;
   hooks.consoleLine = [this](const std::string& line) { net::runConsoleLine(*network_, line.c_str()); };
   hooks.directoryTick = [this] { directoryTick(); };

@@ -1,5 +1,6 @@
 #include "shell/app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -34,6 +35,12 @@ constexpr int kSkinNameBytes = 64;
 
 bool inRange(int id, int base) { return id >= base && id < base + kCmdRangeSize; }
 
+// Only X11 splits a held key's repeats into release and press pairs that may reach us
+// unmarked; elsewhere a release is final at once.
+int releaseSettleMs() {
+  return QGuiApplication::platformName() == QLatin1String("xcb") ? kReleaseSettleMs : 0;
+}
+
 }  // namespace
 
 int clientWidthFor(int maxPlayers) {
@@ -47,7 +54,9 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
       joystick_(joystick),
       view_(new GameViewWidget(screen, this)),
       input_(game.settings, *this),
-      repeat_([this](KeyCode code, int qtKey) { input_.keyPressed(code, qtKey); }) {
+      repeat_([this](KeyCode code, int qtKey) { input_.keyPressed(code, qtKey); }),
+      keys_(releaseSettleMs(), [this](KeyCode code, int qtKey) { realKeyPressed(code, qtKey); },
+            [this](KeyCode code, int qtKey) { realKeyReleased(code, qtKey); }) {
   setWindowTitle(QStringLiteral("Pilezo2"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -59,15 +68,23 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
   // An open menu pauses a solo game until it closes.
   for (QAction* top : menuBar()->actions()) {
     if (QMenu* popup = top->menu()) {
-      connect(popup, &QMenu::aboutToShow, this, [this] { autoPause(game_); });
+      connect(popup, &QMenu::aboutToShow, this, [this] {
+        letGoOfKeys();
+        autoPause(game_);
+      });
       connect(popup, &QMenu::aboutToHide, this, [this] { autoResume(game_); });
     }
   }
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive) repeat_.stop();
+            if (state != Qt::ApplicationActive) letGoOfKeys();
             setAppActive(game_, state == Qt::ApplicationActive);
           });
+  // Releases made while the view has not the keyboard (a dialog, the name box) never
+  // reach it: what was held is forgotten rather than left down for ever.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+    if (old == view_) letGoOfKeys();
+  });
   view_->setKeyHandlers([this](QKeyEvent* e) { keyPressed(e); },
                         [this](QKeyEvent* e) { keyReleased(e); });
   view_->setFocus();
@@ -128,22 +145,32 @@ bool MainWindow::menuEnabled(int command) const {
 
 // ---- keys ----
 
+// The platform's own repeat is replaced by ours; the held keys tell the player's real
+// presses and releases from the platform's repeats.
 void MainWindow::keyPressed(QKeyEvent* event) {
-  // The platform's own repeat is replaced by ours.
-  if (event->isAutoRepeat()) return;
-  view_->hideCursorUntilMouseMoves();
-  const KeyCode code = keyCodeOf(*event);
-  const bool commandKey = commandKeyOf(event->key()) != CommandKey::None;
-  // A command key acts once per press; it opens a dialog more often than not.
-  if (!commandKey) repeat_.pressed(code, event->key());
-  input_.keyPressed(code, event->key());
+  keys_.pressed({keyCodeOf(*event), event->key(), event->isAutoRepeat(), event->timestamp()});
 }
 
 void MainWindow::keyReleased(QKeyEvent* event) {
-  if (event->isAutoRepeat()) return;
-  const KeyCode code = keyCodeOf(*event);
-  repeat_.released(code, event->key());
-  input_.keyReleased(code, event->key());
+  keys_.released({keyCodeOf(*event), event->key(), event->isAutoRepeat(), event->timestamp()});
+}
+
+void MainWindow::realKeyPressed(KeyCode code, int qtKey) {
+  view_->hideCursorUntilMouseMoves();
+  const bool commandKey = commandKeyOf(qtKey) != CommandKey::None;
+  // A command key acts once per press; it opens a dialog more often than not.
+  if (!commandKey) repeat_.pressed(code, qtKey);
+  input_.keyPressed(code, qtKey);
+}
+
+void MainWindow::realKeyReleased(KeyCode code, int qtKey) {
+  repeat_.released(code, qtKey);
+  input_.keyReleased(code, qtKey);
+}
+
+void MainWindow::letGoOfKeys() {
+  repeat_.stop();
+  keys_.forget();
 }
 
 void MainWindow::action(Action action) { applyAction(game_, action); }
@@ -153,7 +180,7 @@ void MainWindow::pauseKey() { togglePause(game_); }
 void MainWindow::readyKey() { toggleReady(game_); }
 
 void MainWindow::commandKey(CommandKey key) {
-  repeat_.stop();
+  letGoOfKeys();
   switch (key) {
     case CommandKey::Enter:
       if (isNetworkGame(game_)) openChatBox();
@@ -218,7 +245,7 @@ void MainWindow::chooseSkin(char* setting, const QString& name, const char* capt
 
 void MainWindow::openDialog(int kind) {
   if (game_.busy) return;
-  repeat_.stop();
+  letGoOfKeys();
   autoPause(game_);
   game_.busy = true;
   const int result = runDialog(kind);
@@ -348,7 +375,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 // The game thread is not waited for here: it sees `quitting` and ends by itself.
 void MainWindow::closeEvent(QCloseEvent* event) {
   game_.quitting = true;
-  repeat_.stop();
+  letGoOfKeys();
   QMainWindow::closeEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Game.h"
+#include "shell/app/HeldKeys.h"
 #include "shell/app/InputHandler.h"
 #include "shell/app/KeyRepeat.h"
 #include "shell/app/NetworkHooks.h"
@@ -77,6 +78,9 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
 
   void keyPressed(QKeyEvent* event);
   void keyReleased(QKeyEvent* event);
+  void realKeyPressed(KeyCode code, int qtKey);
+  void realKeyReleased(KeyCode code, int qtKey);
+  void letGoOfKeys();
   int runDialog(int kind);
   void runStartFlow(int kind);
   void chooseMusic(const QString& name);
@@ -93,6 +97,7 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   GameViewWidget* view_;
   InputHandler input_;
   KeyRepeat repeat_;
+  HeldKeys keys_;
   QTimer countdownTimer_;
   QTimer directoryTimer_;
   NetworkHooks hooks_;

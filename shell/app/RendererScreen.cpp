@@ -20,6 +20,7 @@ RendererScreen::RendererScreen(Game& game)
 RendererScreen::~RendererScreen() = default;
 
 void RendererScreen::showOn(QWidget* view) {
+  view_ = view;
   QPointer<QWidget> target(view);
   canvas_->setRepaintHook([this, target] {
     if (!target || repaintPending_.exchange(true)) return;
@@ -31,6 +32,13 @@ void RendererScreen::showOn(QWidget* view) {
         },
         Qt::QueuedConnection);
   });
+}
+
+// Only the window thread paints; the paint takes the drawing lock, which the game thread
+// holds for single drawing sequences and never across a wait.
+void RendererScreen::showPendingDrawing() {
+  if (!view_ || !repaintPending_.exchange(false)) return;
+  view_->repaint();
 }
 
 void RendererScreen::paint(QPainter& painter, const QRect& area) {

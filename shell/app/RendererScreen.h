@@ -4,11 +4,12 @@
 #include <atomic>
 #include <memory>
 
+#include <QPointer>
+#include <QWidget>
+
 #include "engine/Ports.h"
 
 #include "shell/app/WindowScreen.h"
-
-class QWidget;
 
 namespace pilezo2 {
 
@@ -23,6 +24,9 @@ class RendererScreen : public WindowScreen {
 
   // Where flushes are shown: the view repaints later on its own thread, once per burst.
   void showOn(QWidget* view);
+  // Paints now what was flushed since the last paint, for a window thread that cannot
+  // return to its event loop (held in the step gate while the game thread draws).
+  void showPendingDrawing();
 
   void paint(QPainter& painter, const QRect& area) override;
   void repaintAll(bool withWell) override;
@@ -36,6 +40,7 @@ class RendererScreen : public WindowScreen {
   Game& game_;
   std::unique_ptr<QtCanvas> canvas_;
   std::unique_ptr<Renderer> renderer_;
+  QPointer<QWidget> view_;
   std::atomic<bool> repaintPending_{false};
 };
 

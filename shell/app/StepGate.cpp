@@ -17,8 +17,6 @@ bool StepGate::heldBack(int eventType) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::Paint:
-    case QEvent::UpdateRequest:
     case QEvent::Timer:
       return true;
     default:
@@ -29,6 +27,7 @@ bool StepGate::heldBack(int eventType) {
 bool StepGate::eventFilter(QObject* /*watched*/, QEvent* event) {
   if (!heldBack(event->type())) return false;
   while (game_.stepState.load() == StepState::Stepping && !game_.quitting.load()) {
+    if (whileHeld_) whileHeld_();
     std::this_thread::sleep_for(std::chrono::milliseconds(kStepGateSleepMs));
   }
   return false;

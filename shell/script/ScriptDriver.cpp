@@ -223,6 +223,16 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
     fail(QStringLiteral("cannot save the view"));
     return Outcome::Ended;
   }
+  if (command == QLatin1String("seed")) {
+    bool number = false;
+    const std::uint32_t state = argument.toUInt(&number);
+    if (!number) {
+      fail(QStringLiteral("seed needs a number"));
+      return Outcome::Ended;
+    }
+    game_.random.set(state);
+    return Outcome::Done;
+  }
   if (command == QLatin1String("quit")) {
     timer_.stop();
     QCoreApplication::exit(0);

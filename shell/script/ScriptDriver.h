@@ -20,6 +20,8 @@
 //   menu POPUP ITEM  wait for the item ITEM in the menu-bar popup POPUP (mnemonic & left
 //                    out, no space in it), then choose it
 //   shot FILE        save the game view as the player sees it (PNG)
+//   seed N           set the random generator's state: the next game's garbage and
+//                    pieces follow from it, so a check can plan its moves
 //   quit             leave with code 0
 // A wait that gives up, or a line that cannot be read, leaves with code 3 and says
 // which line on standard error.

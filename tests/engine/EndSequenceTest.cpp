@@ -46,7 +46,9 @@ TEST_F(EndSequenceTest, WinSweepsDownAndFlashesFiftyFrames) {
   ASSERT_EQ(view.filledCells.size(), 200u);
   EXPECT_EQ(view.filledCells.front(), (Cell{0, 0}));
   EXPECT_EQ(view.restoredCells.size(), 200u);
-  EXPECT_EQ(view.wellPresents, 21);
+  // One present per row of the sweep, then one per frame: each frame's texts go on the
+  // bare picture, never over the last frame's.
+  EXPECT_EQ(view.wellPresents, 20 + 50);
   ASSERT_EQ(view.texts.size(), 150u);
   EXPECT_EQ(view.texts[0].text, "YOU");
   EXPECT_EQ(view.texts[0].colour, 0xFF0000u);  // frame 0: blue

@@ -3,9 +3,15 @@
 # the game ($pid, once set), the display and the folder. Needs $root, the repository.
 work="$(mktemp -d)"
 for folder in images blocs musiques sons; do ln -s "$root/$folder" "$work/$folder"; done
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it once it accepts clients, so
+# checks running side by side never meet on one display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/.display" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/.display" ] && break
+  sleep 0.1
+done
+display=":$(head -n 1 "$work/.display" 2>/dev/null)"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
