@@ -7,7 +7,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <future>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "shell/app/PreferencesDialog.h"
 #include "shell/app/SkinMenus.h"
 #include "shell/app/StartFlows.h"
+#include "shell/app/WindowGeometry.h"
 #include "shell/app/WindowScreen.h"
 #include "base/text/QtCp1252.h"
 
@@ -34,7 +37,22 @@ constexpr int kSkinNameBytes = 64;
 
 bool inRange(int id, int base) { return id >= base && id < base + kCmdRangeSize; }
 
+QList<QRect> availableScreenAreas() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+  return areas;
+}
+
+// The screen a window at this outer rectangle would open on: the one holding its centre,
+// else the primary one.
+QScreen* screenFor(const QRect& outer) {
+  if (QScreen* screen = QGuiApplication::screenAt(outer.center())) return screen;
+  return QGuiApplication::primaryScreen();
+}
+
 }  // namespace
+
+bool windowPlacementAllowed() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 int clientWidthFor(int maxPlayers) {
   if (maxPlayers == 0) return kSoloClientWidth;
@@ -50,10 +68,8 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
       repeat_([this](KeyCode code, int qtKey) { input_.keyPressed(code, qtKey); }) {
   setWindowTitle(QStringLiteral("Pilezo2"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setCentralWidget(view_);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMainMenu(*menuBar());
   connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* a) { command(commandOf(a)); });
   // An open menu pauses a solo game until it closes.
@@ -95,6 +111,92 @@ void MainWindow::measureFrame() {
   frameHeight_ = frameGeometry().height() - view_->height();
 }
 
+// Frame and menu bar around the view; before the window is shown, the menu bar alone.
+QSize MainWindow::outerExtra() const {
+  const int menu = menuBar()->isHidden() ? 0 : menuBar()->heightForWidth(view_->width());
+  const QSize frame = frameGeometry().size() - geometry().size();
+  return {frame.width(), frame.height() + std::max(menu, 0)};
+}
+
+void MainWindow::sizeToZoom() {
+  if (isFullScreen() || isMaximized()) return;
+  const QSize picture = view_->pictureSize();
+  const QScreen* screen = screenFor(frameGeometry());
+  const QSize available = screen != nullptr ? screen->availableGeometry().size() : picture * kMaxZoom;
+  resizeView(picture * fittedZoom(game_.settings.zoomFactor(), picture, outerExtra(), available));
+}
+
+// The view is held at the size while the window wraps it, then let free again: the window
+// stays resizable and the view never goes below the picture's own size.
+void MainWindow::resizeView(QSize size) {
+  view_->setFixedSize(size);
+  layout()->activate();
+  adjustSize();
+  view_->setMinimumSize(view_->pictureSize());
+  view_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void MainWindow::placeAndShow() {
+  checkWindowMenu();
+  sizeToZoom();
+  if (windowPlacementAllowed()) {
+    const QRect wanted(QPoint(game_.settings.xpos, game_.settings.ypos), frameGeometry().size());
+    move(placeOnScreens(wanted, availableScreenAreas()));
+    centrePending_ = !game_.settings.positionSaved;
+  }
+  if (game_.settings.fullscreen != 0) {
+    setFullScreen(true);
+  } else {
+    show();
+  }
+}
+
+// The first time the window is on screen its frame exists: measure it, centre a window
+// that had no saved position, and check again that the whole window is visible.
+void MainWindow::frameKnown() {
+  measureFrame();
+  if (!windowPlacementAllowed() || isFullScreen() || isMaximized()) return;
+  sizeToZoom();
+  if (centrePending_) {
+    centrePending_ = false;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+      const QRect area = primary->geometry();
+      const QSize outer = frameGeometry().size();
+      move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    }
+  }
+  move(placeOnScreens(frameGeometry(), availableScreenAreas()));
+}
+
+void MainWindow::setZoom(int factor) {
+  game_.settings.zoom = static_cast<std::uint8_t>(std::clamp(factor, kMinZoom, kMaxZoom));
+  checkWindowMenu();
+  if (isMaximized()) showNormal();
+  sizeToZoom();
+}
+
+// The menu bar goes with the frame: the whole screen shows the picture. F11 or Escape
+// brings both back.
+void MainWindow::setFullScreen(bool on) {
+  game_.settings.fullscreen = on ? 1 : 0;
+  checkWindowMenu();
+  menuBar()->setVisible(!on);
+  if (on) {
+    showFullScreen();
+  } else {
+    showNormal();
+    sizeToZoom();
+  }
+  view_->setFocus();
+}
+
+void MainWindow::checkWindowMenu() {
+  for (int factor = kMinZoom; factor <= kMaxZoom; ++factor) {
+    setMenuCheck(kCmdZoomBase + factor, factor == game_.settings.zoomFactor());
+  }
+  setMenuCheck(kCmdFullScreen, game_.settings.fullscreen != 0);
+}
+
 void MainWindow::fillSkinMenus() {
   fillSkinMenu(*menuBar(), kMusicMenu, kCmdMusicBase, 1, "musiques", ".xm");
   fillSkinMenu(*menuBar(), kImageMenu, kCmdImageBase, 1, "images", ".gif");
@@ -131,6 +233,12 @@ bool MainWindow::menuEnabled(int command) const {
 void MainWindow::keyPressed(QKeyEvent* event) {
   // The platform's own repeat is replaced by ours.
   if (event->isAutoRepeat()) return;
+  // The window's own keys: F11 switches full screen, Escape only leaves it.
+  if (event->key() == Qt::Key_F11 || (event->key() == Qt::Key_Escape && isFullScreen())) {
+    repeat_.stop();
+    setFullScreen(!isFullScreen());
+    return;
+  }
   view_->hideCursorUntilMouseMoves();
   const KeyCode code = keyCodeOf(*event);
   const bool commandKey = commandKeyOf(event->key()) != CommandKey::None;
@@ -180,8 +288,10 @@ void MainWindow::command(int id) {
     case kCmdDisconnect: return disconnectFlow(game_);
     case kCmdQuit: close(); return;
     case kCmdEffects: return toggleEffects();
+    case kCmdFullScreen: return setFullScreen(!isFullScreen());
     default: break;
   }
+  if (id > kCmdZoomBase && id <= kCmdZoomBase + kMaxZoom) return setZoom(id - kCmdZoomBase);
   const QAction* item = findCommand(*menuBar(), id);
   if (item == nullptr) return;
   if (inRange(id, kCmdMusicBase)) return chooseMusic(item->text());
@@ -272,10 +382,51 @@ void MainWindow::runStartFlow(int kind) {
 
 void MainWindow::openChatBox() {
   const int maxPlayers = withTable(game_, [](PlayerTable& t) { return int{t.maxPlayers}; });
-  const QPoint topLeft = view_->mapToGlobal(QPoint(kChatBoxX, kChatBoxY));
-  ChatBox box(this, QRect(topLeft, QSize(chatBoxWidth(maxPlayers), kChatBoxHeight)),
-              hooks_.consoleLine);
-  box.exec();
+  ChatBox box(this, hooks_.consoleLine);
+  runOverlay(box, QRect(kChatBoxX, kChatBoxY, chatBoxWidth(maxPlayers), kChatBoxHeight));
+}
+
+// A child of this window rather than a window of its own: it cannot drift away from the
+// picture (Wayland places no window at given screen coordinates), and it follows every
+// change of factor, full screen included. The view and the menus take no input meanwhile,
+// as a modal box would have it.
+int MainWindow::runOverlay(QDialog& box, const QRect& pictureArea) {
+  box.setParent(this, Qt::Widget);
+  overlay_ = {&box, pictureArea, box.font()};
+  placeOverlay();
+  view_->setEnabled(false);
+  menuBar()->setEnabled(false);
+  // Shown and given the keys here: a box inside a window does not take the focus itself.
+  box.setModal(true);
+  box.show();
+  box.raise();
+  for (QWidget* child : box.findChildren<QWidget*>()) {
+    if ((child->focusPolicy() & Qt::TabFocus) != 0) {
+      child->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
+  const int result = box.exec();
+  menuBar()->setEnabled(true);
+  view_->setEnabled(true);
+  overlay_ = {};
+  view_->setFocus();
+  return result;
+}
+
+void MainWindow::placeOverlay() {
+  if (overlay_.box == nullptr) return;
+  const QRect area = view_->viewRectOf(overlay_.pictureArea).translated(view_->mapTo(this, QPoint(0, 0)));
+  QFont font = overlay_.font;
+  const double scale = static_cast<double>(area.height()) / overlay_.pictureArea.height();
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * scale);
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(static_cast<int>(font.pixelSize() * scale));
+  }
+  overlay_.box->setFont(font);
+  overlay_.box->setFixedSize(area.size());
+  overlay_.box->move(area.topLeft());
 }
 
 // ---- the window port ----
@@ -295,8 +446,8 @@ void MainWindow::fitWindow() {
 
 void MainWindow::fitWindowNow() {
   const int maxPlayers = withTable(game_, [](PlayerTable& t) { return int{t.maxPlayers}; });
-  view_->setFixedSize(clientWidthFor(maxPlayers), kClientHeight);
-  adjustSize();
+  view_->setPictureSize(QSize(clientWidthFor(maxPlayers), kClientHeight));
+  sizeToZoom();
   screen_.repaintAll(false);
   // A resize brings a paint with the well; so must a call that left the size as it was,
   // because it runs after the network thread that asked for it has already drawn the
@@ -310,8 +461,8 @@ void MainWindow::fitWindowNow() {
 // own semaphore. A call dropped unanswered (the window gone) breaks the promise: no name.
 bool MainWindow::editScoreName(int row, char* name) {
   const auto ask = [this, row, name] {
-    NameBox box(this, view_->mapToGlobal(nameBoxOffset(row)), name);
-    const bool confirmed = box.exec() == QDialog::Accepted;
+    NameBox box(this, name);
+    const bool confirmed = runOverlay(box, nameBoxArea(row)) == QDialog::Accepted;
     if (confirmed) box.takeName(name);
     return confirmed;
   };
@@ -337,12 +488,36 @@ void MainWindow::serviceWhileWaiting() {
 
 // ---- window messages ----
 
+// Only the normal window's place is kept: not where full screen or maximizing put it, and
+// nothing under Wayland, where every window seems to sit at (0, 0).
 void MainWindow::moveEvent(QMoveEvent* event) {
-  if (!isMinimized()) {
+  if (!isMinimized() && !isFullScreen() && !isMaximized() && windowPlacementAllowed()) {
     game_.settings.xpos = pos().x();
     game_.settings.ypos = pos().y();
   }
   QMainWindow::moveEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  placeOverlay();
+}
+
+// The window system shows the window a little later; its frame exists from then on.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!exposeWatched_ && windowHandle() != nullptr) {
+    exposeWatched_ = true;
+    windowHandle()->installEventFilter(this);
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    QMetaObject::invokeMethod(this, [this] { frameKnown(); }, Qt::QueuedConnection);
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 // The game thread is not waited for here: it sees `quitting` and ends by itself.

@@ -232,11 +232,11 @@ TEST_F(Window, EnterOpensTheConsoleBoxOverTheLogInANetworkGameOnly) {
     SCOPED_TRACE(c.maxPlayers);
     withTable(game, [&c](PlayerTable& t) { t.maxPlayers = static_cast<std::uint8_t>(c.maxPlayers); });
     QRect placed;
-    Qt::WindowFlags flags;
+    bool ownWindow = true;
     int maxLength = 0;
     testing::OnModal<ChatBox> type([&](ChatBox& box) {
-      placed = box.geometry();
-      flags = box.windowFlags();
+      placed = QRect(box.mapToGlobal(QPoint(0, 0)), box.size());
+      ownWindow = box.isWindow();
       auto* edit = box.findChild<QLineEdit*>();
       maxLength = edit->maxLength();
       QTest::keyClicks(edit, "/nick Zo");
@@ -247,7 +247,7 @@ TEST_F(Window, EnterOpensTheConsoleBoxOverTheLogInANetworkGameOnly) {
     ASSERT_EQ(type.seen(), 1);
     EXPECT_EQ(placed, QRect(window.view().mapToGlobal(QPoint(kChatBoxX, kChatBoxY)),
                             QSize(chatBoxWidth(c.maxPlayers), kChatBoxHeight)));
-    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(ownWindow) << "laid inside the main window, over the log";
     EXPECT_EQ(maxLength, kChatBoxChars);
   }
   ASSERT_EQ(lines.size(), 1u) << "Escape hands nothing on";

@@ -4,7 +4,8 @@
 work="$(mktemp -d)"
 for folder in images blocs musiques sons; do ln -s "$root/$folder" "$work/$folder"; done
 display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# VIRTUAL_SCREEN gives another size (WIDTHxHEIGHTxDEPTH), for a larger window.
+Xvfb "$display" -screen 0 "${VIRTUAL_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 pid=""
 cleanup() {
