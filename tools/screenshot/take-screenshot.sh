@@ -3,11 +3,10 @@
 #   tools/screenshot/take-screenshot.sh [BUILD-FOLDER] [OUTPUT.png] [SETTINGS-LINE...]
 # The game runs in a scratch folder that sees the data folders of the repository, so the
 # repository's own settings and scores stay untouched. Settings lines, when given, make
-# its Pilezo2.ini; the README's larger pictures are taken on a larger screen with
+# its Pilezo2.ini; the README's picture at twice the size is taken on a larger screen with
 #   VIRTUAL_SCREEN=1280x1024x24 tools/screenshot/take-screenshot.sh build \
 #     tools/screenshot/pilezo2-zoom2.png '[Window]' 'Zoom=2'
-#   VIRTUAL_SCREEN=1280x1024x24 tools/screenshot/take-screenshot.sh build \
-#     tools/screenshot/pilezo2-fullscreen.png '[Window]' 'Fullscreen=1'
+# (take-fullscreen-screenshot.sh takes the full-screen one).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
