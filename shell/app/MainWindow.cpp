@@ -389,13 +389,13 @@ void MainWindow::openChatBox() {
 // A child of this window rather than a window of its own: it cannot drift away from the
 // picture (Wayland places no window at given screen coordinates), and it follows every
 // change of factor, full screen included. The view and the menus take no input meanwhile,
-// as a modal box would have it.
+// as a modal box would have it (the menus are held, not grayed: they look as they did).
 int MainWindow::runOverlay(QDialog& box, const QRect& pictureArea) {
   box.setParent(this, Qt::Widget);
   overlay_ = {&box, pictureArea, box.font()};
   placeOverlay();
   view_->setEnabled(false);
-  menuBar()->setEnabled(false);
+  menuBar()->installEventFilter(this);
   // Shown and given the keys here: a box inside a window does not take the focus itself.
   box.setModal(true);
   box.show();
@@ -407,7 +407,7 @@ int MainWindow::runOverlay(QDialog& box, const QRect& pictureArea) {
     }
   }
   const int result = box.exec();
-  menuBar()->setEnabled(true);
+  menuBar()->removeEventFilter(this);
   view_->setEnabled(true);
   overlay_ = {};
   view_->setFocus();
@@ -513,6 +513,18 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == menuBar() && overlay_.box != nullptr) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::Shortcut:
+        return true;
+      default:
+        break;
+    }
+  }
   if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
     windowHandle()->removeEventFilter(this);
     QMetaObject::invokeMethod(this, [this] { frameKnown(); }, Qt::QueuedConnection);

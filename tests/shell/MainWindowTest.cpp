@@ -233,10 +233,15 @@ TEST_F(Window, EnterOpensTheConsoleBoxOverTheLogInANetworkGameOnly) {
     withTable(game, [&c](PlayerTable& t) { t.maxPlayers = static_cast<std::uint8_t>(c.maxPlayers); });
     QRect placed;
     bool ownWindow = true;
+    bool menuOpened = true;
     int maxLength = 0;
     testing::OnModal<ChatBox> type([&](ChatBox& box) {
       placed = QRect(box.mapToGlobal(QPoint(0, 0)), box.size());
       ownWindow = box.isWindow();
+      // The menus stay shut while the box is up, as behind a modal box.
+      QMenuBar* bar = window.menuBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().first()).center());
+      menuOpened = QApplication::activePopupWidget() != nullptr;
       auto* edit = box.findChild<QLineEdit*>();
       maxLength = edit->maxLength();
       QTest::keyClicks(edit, "/nick Zo");
@@ -248,6 +253,7 @@ TEST_F(Window, EnterOpensTheConsoleBoxOverTheLogInANetworkGameOnly) {
     EXPECT_EQ(placed, QRect(window.view().mapToGlobal(QPoint(kChatBoxX, kChatBoxY)),
                             QSize(chatBoxWidth(c.maxPlayers), kChatBoxHeight)));
     EXPECT_FALSE(ownWindow) << "laid inside the main window, over the log";
+    EXPECT_FALSE(menuOpened);
     EXPECT_EQ(maxLength, kChatBoxChars);
   }
   ASSERT_EQ(lines.size(), 1u) << "Escape hands nothing on";
