@@ -9,6 +9,15 @@
 #include "shell/app/WindowScreen.h"
 
 namespace pilezo2 {
+namespace {
+
+// The view's size in the pixels of its screen.
+QSize deviceSize(QSize logical, double ratio) {
+  return {static_cast<int>(std::lround(logical.width() * ratio)),
+          static_cast<int>(std::lround(logical.height() * ratio))};
+}
+
+}  // namespace
 
 GameViewWidget::GameViewWidget(WindowScreen& screen, QWidget* parent)
     : QWidget(parent), screen_(screen) {
@@ -23,13 +32,6 @@ void GameViewWidget::setPictureSize(QSize size) {
   setMinimumSize(size);
   update();
 }
-
-namespace {
-QSize deviceSize(QSize logical, double ratio) {
-  return {static_cast<int>(std::lround(logical.width() * ratio)),
-          static_cast<int>(std::lround(logical.height() * ratio))};
-}
-}  // namespace
 
 int GameViewWidget::deviceFactor() const {
   return placePicture(picture_, deviceSize(size(), devicePixelRatioF())).factor;

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <memory>
 
@@ -41,6 +42,15 @@ QList<QRect> availableScreenAreas() {
   QList<QRect> areas;
   for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
   return areas;
+}
+
+QSize inDevicePixels(QSize logical, double ratio) {
+  return {static_cast<int>(logical.width() * ratio), static_cast<int>(logical.height() * ratio)};
+}
+
+// Rounded up, so that the screen pixels hold the whole size.
+QSize inLogicalPixels(QSize device, double ratio) {
+  return {static_cast<int>(std::ceil(device.width() / ratio)), static_cast<int>(std::ceil(device.height() / ratio))};
 }
 
 // The screen a window at this outer rectangle would open on: the one holding its centre,
@@ -118,21 +128,27 @@ QSize MainWindow::outerExtra() const {
   return {frame.width(), frame.height() + std::max(menu, 0)};
 }
 
+// Factors count in the screen's own pixels: on a screen of ratio 1.5, "x1" is the picture
+// at twice its size there, which fills a window a little larger than at ratio 1 with
+// sharp pixels (at ratio 2, "x1" is twice, at the same window size as at ratio 1).
 void MainWindow::sizeToZoom() {
   if (isFullScreen() || isMaximized()) return;
+  const double ratio = devicePixelRatioF();
   const QSize picture = view_->pictureSize();
   const QScreen* screen = screenFor(frameGeometry());
   const QSize available = screen != nullptr ? screen->availableGeometry().size() : picture * kMaxZoom;
-  resizeView(picture * fittedZoom(game_.settings.zoomFactor(), picture, outerExtra(), available));
+  const int wanted = std::max(1, static_cast<int>(std::lround(game_.settings.zoomFactor() * ratio)));
+  const int factor = fittedZoom(wanted, picture, inDevicePixels(outerExtra(), ratio), inDevicePixels(available, ratio));
+  resizeView(inLogicalPixels(picture * factor, ratio));
 }
 
 // The view is held at the size while the window wraps it, then let free again: the window
-// stays resizable and the view never goes below the picture's own size.
+// stays resizable and the view never goes below the picture at one screen pixel a pixel.
 void MainWindow::resizeView(QSize size) {
   view_->setFixedSize(size);
   layout()->activate();
   adjustSize();
-  view_->setMinimumSize(view_->pictureSize());
+  view_->setMinimumSize(inLogicalPixels(view_->pictureSize(), devicePixelRatioF()));
   view_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 

@@ -1,6 +1,6 @@
 // The scaled window with the real drawing, on three offscreen screens (see the CMake file):
-// "a-wide" 3840 × 2160 (the primary: the first by name), "b-hd" 1920 × 1080 below it, and
-// "c-dense", a screen of device pixel ratio 2. The picture at each factor is the zoom-1 picture with every pixel
+// "a-wide" 3840 × 2160 (the primary: the first by name), "b-hd" 1920 × 1080 below it,
+// "c-dense" and "d-fractional", screens of device pixel ratio 2 and 1.5. The picture at each factor is the zoom-1 picture with every pixel
 // made a square, centred on black; keys still play; the boxes laid over the picture follow
 // it; the window opens where it can be seen whole.
 #include <QLineEdit>
@@ -285,6 +285,20 @@ TEST_F(ScaledWindow, SharpOnAScreenOfDevicePixelRatioTwo) {
   EXPECT_EQ(view().deviceFactor(), 2);
   const QImage shown = view().grab().toImage();
   ASSERT_EQ(shown.size(), QSize(650, 816));
+  EXPECT_TRUE(showsScaled(shown, picture(), 2, QPoint(0, 0)));
+}
+
+// At ratio 1.5 the factors count in screen pixels too: "x1" is the picture at twice its
+// size there, filling the window, never 1.5 times with uneven pixels.
+TEST_F(ScaledWindow, SharpOnAScreenOfDevicePixelRatioOneAndAHalf) {
+  QScreen* fractional = screenNamed("d-fractional");
+  ASSERT_NE(fractional, nullptr);
+  const QPoint corner = fractional->availableGeometry().topLeft() + QPoint(20, 20);
+  start("Xpos=" + std::to_string(corner.x()) + "\nYpos=" + std::to_string(corner.y()) + "\n", fractional);
+  ASSERT_EQ(window().screen(), fractional);
+  ASSERT_EQ(view().devicePixelRatioF(), 1.5);
+  EXPECT_EQ(view().deviceFactor(), 2);
+  const QImage shown = view().grab().toImage();
   EXPECT_TRUE(showsScaled(shown, picture(), 2, QPoint(0, 0)));
 }
 
