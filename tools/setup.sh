@@ -9,6 +9,7 @@ packages=(
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  weston qt6-wayland
   clang libclang-rt-14-dev
   curl
   desktop-file-utils appstream lintian file dpkg-dev

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +58,8 @@ void writeInteger(IniFile& ini, const char* section, const char* key, Field fiel
 }  // namespace
 
 bool Settings::musicOn() const { return std::strcmp(music, kNoMusic) != 0; }
+
+int Settings::zoomFactor() const { return std::clamp(int{zoom}, kMinZoom, kMaxZoom); }
 
 std::int32_t strToInt(const char* text) {
   if (text == nullptr) return 0;
@@ -138,6 +141,9 @@ void loadSettingsText(Settings& settings, const char* hostName, const WindowMetr
   readText(ini, "Netplay", "HostIP", settings.hostIp);
   readInteger(ini, "Window", "Xpos", settings.xpos);
   readInteger(ini, "Window", "Ypos", settings.ypos);
+  readInteger(ini, "Window", "Zoom", settings.zoom);
+  readInteger(ini, "Window", "Fullscreen", settings.fullscreen);
+  settings.positionSaved = ini.get("Window", "Xpos").has_value() && ini.get("Window", "Ypos").has_value();
 }
 
 bool saveSettings(const Settings& settings, const std::string& path) {
@@ -175,6 +181,8 @@ std::string settingsText(const Settings& settings, const std::string& fileText) 
   writeInteger(ini, "Netplay", "Height", settings.netHeight);
   writeInteger(ini, "Window", "Xpos", settings.xpos);
   writeInteger(ini, "Window", "Ypos", settings.ypos);
+  writeInteger(ini, "Window", "Zoom", settings.zoom);
+  writeInteger(ini, "Window", "Fullscreen", settings.fullscreen);
   return ini.toUtf8();
 }
 

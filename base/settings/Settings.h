@@ -48,9 +48,19 @@ struct Settings {
   // [Window]
   std::int32_t xpos = 0;
   std::int32_t ypos = 0;
+  std::uint8_t zoom = 1;        // whole factor of the window's picture, 1..4
+  std::uint8_t fullscreen = 0;  // non-zero: the window fills its screen
+  // Not stored: Xpos and Ypos both came from the file (otherwise the window is centred
+  // once its frame is known).
+  bool positionSaved = false;
 
   bool musicOn() const;
+  // Zoom kept within 1..4, whatever the file says.
+  int zoomFactor() const;
 };
+
+inline constexpr int kMinZoom = 1;
+inline constexpr int kMaxZoom = 4;
 
 // Screen and frame sizes give the default window position.
 struct WindowMetrics {

@@ -15,6 +15,9 @@ enum MenuCommand : int {
   kCmdControls = 40007,
   kCmdEffects = 40008,
   kCmdPreferences = 40009,
+  // Window size: 40020 + factor for x1..x4, then full screen.
+  kCmdZoomBase = 40020,
+  kCmdFullScreen = 40025,
   kCmdMusicBase = 40100,
   kCmdImageBase = 40200,
   kCmdBlocksBase = 40300,

@@ -107,6 +107,8 @@ void App::startUp() {
   game_.log->clearMessageLog();
   loadScoreTable(game_.scores, game_.scoreFile);
   window_->setWindowIcon(appIcon());
+  // Laid out at its first size, so the frame estimate is not that of a bare window.
+  window_->sizeToZoom();
   window_->measureFrame();
   loadSettings(game_.settings, localHostName().c_str(), metricsOf(*window_),
                game_.files.configFile(kSettingsFileName));
@@ -114,14 +116,13 @@ void App::startUp() {
   withTable(game_, [this](PlayerTable& t) {
     std::memcpy(t.local().name, game_.settings.nick, sizeof game_.settings.nick);
   });
-  window_->move(game_.settings.xpos, game_.settings.ypos);
   if (game_.settings.useJoy != 0) joystick_->capture();
   window_->fillSkinMenus();
   window_->checkMenusFromSettings();
   screen_->loadBackground();
   screen_->loadBlockTiles();
   qApp->installEventFilter(gate_.get());
-  window_->show();
+  window_->placeAndShow();
 }
 
 int App::runLoop() { return QApplication::exec(); }

@@ -18,11 +18,8 @@ int chatBoxWidth(int maxPlayers) {
   return (std::max(maxPlayers, kMinColumns) - 1) * kBoardStep - kBoardGap;
 }
 
-ChatBox::ChatBox(QWidget* owner, QRect area, LineHandler handler)
-    : QDialog(owner), handler_(std::move(handler)) {
+ChatBox::ChatBox(QWidget* owner, LineHandler handler) : QDialog(owner), handler_(std::move(handler)) {
   buildChatBoxTemplate(*this);
-  setGeometry(area);
-  setFixedSize(area.size());
   auto* edit = dialogItem<QLineEdit>(*this, kChatEdit);
   edit->setMaxLength(kChatBoxChars);
   connect(edit, &QLineEdit::returnPressed, this, [this] { enter(); });

@@ -1,15 +1,15 @@
 #pragma once
 // Dialog 109: the one-line console laid over the bottom of the message log in a network
-// game. Enter hands the line on and closes; Escape closes without it.
+// game. Enter hands the line on and closes; Escape closes without it. The window that
+// opens it places it over the picture.
 #include <QDialog>
-#include <QRect>
 #include <functional>
 #include <string>
 
 namespace pilezo2 {
 
-inline constexpr int kChatBoxX = 322;   // from the game view's left edge
-inline constexpr int kChatBoxY = 384;   // from its top
+inline constexpr int kChatBoxX = 322;   // in the picture's pixels
+inline constexpr int kChatBoxY = 384;
 inline constexpr int kChatBoxHeight = 18;
 inline constexpr int kChatBoxChars = 128;
 
@@ -19,7 +19,7 @@ int chatBoxWidth(int maxPlayers);
 class ChatBox : public QDialog {
  public:
   using LineHandler = std::function<void(const std::string& line)>;  // Windows-1252
-  ChatBox(QWidget* owner, QRect area, LineHandler handler);
+  ChatBox(QWidget* owner, LineHandler handler);
 
  private:
   void enter();

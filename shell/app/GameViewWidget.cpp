@@ -2,17 +2,47 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
+#include <cmath>
 
+#include "shell/app/WindowGeometry.h"
 #include "shell/app/WindowScreen.h"
 
 namespace pilezo2 {
+namespace {
+
+// The view's size in the pixels of its screen.
+QSize deviceSize(QSize logical, double ratio) {
+  return {static_cast<int>(std::lround(logical.width() * ratio)),
+          static_cast<int>(std::lround(logical.height() * ratio))};
+}
+
+}  // namespace
 
 GameViewWidget::GameViewWidget(WindowScreen& screen, QWidget* parent)
     : QWidget(parent), screen_(screen) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFixedSize(kSoloClientWidth, kClientHeight);
+  setPictureSize(QSize(kSoloClientWidth, kClientHeight));
+}
+
+void GameViewWidget::setPictureSize(QSize size) {
+  picture_ = size;
+  setMinimumSize(size);
+  update();
+}
+
+int GameViewWidget::deviceFactor() const {
+  return placePicture(picture_, deviceSize(size(), devicePixelRatioF())).factor;
+}
+
+QRect GameViewWidget::viewRectOf(const QRect& pictureRect) const {
+  const double ratio = devicePixelRatioF();
+  const PicturePlacement placement = placePicture(picture_, deviceSize(size(), ratio));
+  const double scale = placement.factor / ratio;
+  const QPointF origin = QPointF(placement.target.topLeft()) / ratio;
+  return QRectF(origin + QPointF(pictureRect.topLeft()) * scale, QSizeF(pictureRect.size()) * scale).toRect();
 }
 
 void GameViewWidget::setKeyHandlers(KeyHandler press, KeyHandler release) {
@@ -44,9 +74,25 @@ void GameViewWidget::requestFullRepaint() {
       Qt::QueuedConnection);
 }
 
+// The painter works in device pixels here: a whole factor there maps every picture pixel
+// to a square of whole device pixels, with no smoothing, whatever the screen's density.
 void GameViewWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  screen_.paint(painter, event->rect());
+  const double ratio = painter.device()->devicePixelRatioF();
+  const PicturePlacement placement = placePicture(picture_, deviceSize(size(), ratio));
+  painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+  const QRect deviceArea(QPoint(0, 0), deviceSize(size(), ratio));
+  const QRegion border = QRegion(deviceArea).subtracted(placement.target);
+  for (const QRect& band : border) painter.fillRect(band, Qt::black);
+  // Only the picture pixels under the exposed area are copied.
+  const QRectF exposed = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
+  const QRectF inPicture((exposed.topLeft() * ratio - QPointF(placement.target.topLeft())) / placement.factor,
+                         exposed.size() * ratio / placement.factor);
+  const QRect source = inPicture.toAlignedRect().intersected(QRect(QPoint(0, 0), picture_));
+  if (source.isEmpty()) return;
+  painter.translate(placement.target.topLeft());
+  painter.scale(placement.factor, placement.factor);
+  screen_.paint(painter, source);
 }
 
 void GameViewWidget::keyPressEvent(QKeyEvent* event) {

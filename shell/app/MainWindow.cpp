@@ -8,8 +8,11 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <memory>
 
@@ -25,6 +28,7 @@
 #include "shell/app/PreferencesDialog.h"
 #include "shell/app/SkinMenus.h"
 #include "shell/app/StartFlows.h"
+#include "shell/app/WindowGeometry.h"
 #include "shell/app/WindowScreen.h"
 #include "base/text/QtCp1252.h"
 
@@ -41,7 +45,31 @@ int releaseSettleMs() {
   return QGuiApplication::platformName() == QLatin1String("xcb") ? kReleaseSettleMs : 0;
 }
 
+QList<QRect> availableScreenAreas() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+  return areas;
+}
+
+QSize inDevicePixels(QSize logical, double ratio) {
+  return {static_cast<int>(logical.width() * ratio), static_cast<int>(logical.height() * ratio)};
+}
+
+// Rounded up, so that the screen pixels hold the whole size.
+QSize inLogicalPixels(QSize device, double ratio) {
+  return {static_cast<int>(std::ceil(device.width() / ratio)), static_cast<int>(std::ceil(device.height() / ratio))};
+}
+
+// The screen a window at this outer rectangle would open on: the one holding its centre,
+// else the primary one.
+QScreen* screenFor(const QRect& outer) {
+  if (QScreen* screen = QGuiApplication::screenAt(outer.center())) return screen;
+  return QGuiApplication::primaryScreen();
+}
+
 }  // namespace
+
+bool windowPlacementAllowed() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 int clientWidthFor(int maxPlayers) {
   if (maxPlayers == 0) return kSoloClientWidth;
@@ -59,10 +87,8 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
             [this](KeyCode code, int qtKey) { realKeyReleased(code, qtKey); }) {
   setWindowTitle(QStringLiteral("Pilezo2"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setCentralWidget(view_);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMainMenu(*menuBar());
   connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* a) { command(commandOf(a)); });
   // An open menu pauses a solo game until it closes.
@@ -112,6 +138,98 @@ void MainWindow::measureFrame() {
   frameHeight_ = frameGeometry().height() - view_->height();
 }
 
+// Frame and menu bar around the view; before the window is shown, the menu bar alone.
+QSize MainWindow::outerExtra() const {
+  const int menu = menuBar()->isHidden() ? 0 : menuBar()->heightForWidth(view_->width());
+  const QSize frame = frameGeometry().size() - geometry().size();
+  return {frame.width(), frame.height() + std::max(menu, 0)};
+}
+
+// Factors count in the screen's own pixels: on a screen of ratio 1.5, "x1" is the picture
+// at twice its size there, which fills a window a little larger than at ratio 1 with
+// sharp pixels (at ratio 2, "x1" is twice, at the same window size as at ratio 1).
+void MainWindow::sizeToZoom() {
+  if (isFullScreen() || isMaximized()) return;
+  const double ratio = devicePixelRatioF();
+  const QSize picture = view_->pictureSize();
+  const QScreen* screen = screenFor(frameGeometry());
+  const QSize available = screen != nullptr ? screen->availableGeometry().size() : picture * kMaxZoom;
+  const int wanted = std::max(1, static_cast<int>(std::lround(game_.settings.zoomFactor() * ratio)));
+  const int factor = fittedZoom(wanted, picture, inDevicePixels(outerExtra(), ratio), inDevicePixels(available, ratio));
+  resizeView(inLogicalPixels(picture * factor, ratio));
+}
+
+// The view is held at the size while the window wraps it, then let free again: the window
+// stays resizable and the view never goes below the picture at one screen pixel a pixel.
+void MainWindow::resizeView(QSize size) {
+  view_->setFixedSize(size);
+  layout()->activate();
+  adjustSize();
+  view_->setMinimumSize(inLogicalPixels(view_->pictureSize(), devicePixelRatioF()));
+  view_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void MainWindow::placeAndShow() {
+  checkWindowMenu();
+  sizeToZoom();
+  if (windowPlacementAllowed()) {
+    const QRect wanted(QPoint(game_.settings.xpos, game_.settings.ypos), frameGeometry().size());
+    move(placeOnScreens(wanted, availableScreenAreas()));
+    centrePending_ = !game_.settings.positionSaved;
+  }
+  if (game_.settings.fullscreen != 0) {
+    setFullScreen(true);
+  } else {
+    show();
+  }
+}
+
+// The first time the window is on screen its frame exists: measure it, centre a window
+// that had no saved position, and check again that the whole window is visible.
+void MainWindow::frameKnown() {
+  measureFrame();
+  if (!windowPlacementAllowed() || isFullScreen() || isMaximized()) return;
+  sizeToZoom();
+  if (centrePending_) {
+    centrePending_ = false;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+      const QRect area = primary->geometry();
+      const QSize outer = frameGeometry().size();
+      move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    }
+  }
+  move(placeOnScreens(frameGeometry(), availableScreenAreas()));
+}
+
+void MainWindow::setZoom(int factor) {
+  game_.settings.zoom = static_cast<std::uint8_t>(std::clamp(factor, kMinZoom, kMaxZoom));
+  checkWindowMenu();
+  if (isMaximized()) showNormal();
+  sizeToZoom();
+}
+
+// The menu bar goes with the frame: the whole screen shows the picture. F11 or Escape
+// brings both back.
+void MainWindow::setFullScreen(bool on) {
+  game_.settings.fullscreen = on ? 1 : 0;
+  checkWindowMenu();
+  menuBar()->setVisible(!on);
+  if (on) {
+    showFullScreen();
+  } else {
+    showNormal();
+    sizeToZoom();
+  }
+  view_->setFocus();
+}
+
+void MainWindow::checkWindowMenu() {
+  for (int factor = kMinZoom; factor <= kMaxZoom; ++factor) {
+    setMenuCheck(kCmdZoomBase + factor, factor == game_.settings.zoomFactor());
+  }
+  setMenuCheck(kCmdFullScreen, game_.settings.fullscreen != 0);
+}
+
 void MainWindow::fillSkinMenus() {
   fillSkinMenu(*menuBar(), kMusicMenu, kCmdMusicBase, 1, game_.files.dataFolders("musiques"), ".xm");
   fillSkinMenu(*menuBar(), kImageMenu, kCmdImageBase, 1, game_.files.dataFolders("images"), ".gif");
@@ -156,6 +274,12 @@ void MainWindow::keyReleased(QKeyEvent* event) {
 }
 
 void MainWindow::realKeyPressed(KeyCode code, int qtKey) {
+  // The window's own keys: F11 switches full screen, Escape only leaves it.
+  if (qtKey == Qt::Key_F11 || (qtKey == Qt::Key_Escape && isFullScreen())) {
+    repeat_.stop();
+    setFullScreen(!isFullScreen());
+    return;
+  }
   view_->hideCursorUntilMouseMoves();
   const bool commandKey = commandKeyOf(qtKey) != CommandKey::None;
   // A command key acts once per press; it opens a dialog more often than not.
@@ -207,8 +331,10 @@ void MainWindow::command(int id) {
     case kCmdDisconnect: return disconnectFlow(game_);
     case kCmdQuit: close(); return;
     case kCmdEffects: return toggleEffects();
+    case kCmdFullScreen: return setFullScreen(!isFullScreen());
     default: break;
   }
+  if (id > kCmdZoomBase && id <= kCmdZoomBase + kMaxZoom) return setZoom(id - kCmdZoomBase);
   const QAction* item = findCommand(*menuBar(), id);
   if (item == nullptr) return;
   if (inRange(id, kCmdMusicBase)) return chooseMusic(item->text());
@@ -299,10 +425,51 @@ void MainWindow::runStartFlow(int kind) {
 
 void MainWindow::openChatBox() {
   const int maxPlayers = withTable(game_, [](PlayerTable& t) { return int{t.maxPlayers}; });
-  const QPoint topLeft = view_->mapToGlobal(QPoint(kChatBoxX, kChatBoxY));
-  ChatBox box(this, QRect(topLeft, QSize(chatBoxWidth(maxPlayers), kChatBoxHeight)),
-              hooks_.consoleLine);
-  box.exec();
+  ChatBox box(this, hooks_.consoleLine);
+  runOverlay(box, QRect(kChatBoxX, kChatBoxY, chatBoxWidth(maxPlayers), kChatBoxHeight));
+}
+
+// A child of this window rather than a window of its own: it cannot drift away from the
+// picture (Wayland places no window at given screen coordinates), and it follows every
+// change of factor, full screen included. The view and the menus take no input meanwhile,
+// as a modal box would have it (the menus are held, not grayed: they look as they did).
+int MainWindow::runOverlay(QDialog& box, const QRect& pictureArea) {
+  box.setParent(this, Qt::Widget);
+  overlay_ = {&box, pictureArea, box.font()};
+  placeOverlay();
+  view_->setEnabled(false);
+  menuBar()->installEventFilter(this);
+  // Shown and given the keys here: a box inside a window does not take the focus itself.
+  box.setModal(true);
+  box.show();
+  box.raise();
+  for (QWidget* child : box.findChildren<QWidget*>()) {
+    if ((child->focusPolicy() & Qt::TabFocus) != 0) {
+      child->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
+  const int result = box.exec();
+  menuBar()->removeEventFilter(this);
+  view_->setEnabled(true);
+  overlay_ = {};
+  view_->setFocus();
+  return result;
+}
+
+void MainWindow::placeOverlay() {
+  if (overlay_.box == nullptr) return;
+  const QRect area = view_->viewRectOf(overlay_.pictureArea).translated(view_->mapTo(this, QPoint(0, 0)));
+  QFont font = overlay_.font;
+  const double scale = static_cast<double>(area.height()) / overlay_.pictureArea.height();
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * scale);
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(static_cast<int>(font.pixelSize() * scale));
+  }
+  overlay_.box->setFont(font);
+  overlay_.box->setFixedSize(area.size());
+  overlay_.box->move(area.topLeft());
 }
 
 // ---- the window port ----
@@ -322,8 +489,8 @@ void MainWindow::fitWindow() {
 
 void MainWindow::fitWindowNow() {
   const int maxPlayers = withTable(game_, [](PlayerTable& t) { return int{t.maxPlayers}; });
-  view_->setFixedSize(clientWidthFor(maxPlayers), kClientHeight);
-  adjustSize();
+  view_->setPictureSize(QSize(clientWidthFor(maxPlayers), kClientHeight));
+  sizeToZoom();
   screen_.repaintAll(false);
   // A resize brings a paint with the well; so must a call that left the size as it was,
   // because it runs after the network thread that asked for it has already drawn the
@@ -337,8 +504,8 @@ void MainWindow::fitWindowNow() {
 // own semaphore. A call dropped unanswered (the window gone) breaks the promise: no name.
 bool MainWindow::editScoreName(int row, char* name) {
   const auto ask = [this, row, name] {
-    NameBox box(this, view_->mapToGlobal(nameBoxOffset(row)), name);
-    const bool confirmed = box.exec() == QDialog::Accepted;
+    NameBox box(this, name);
+    const bool confirmed = runOverlay(box, nameBoxArea(row)) == QDialog::Accepted;
     if (confirmed) box.takeName(name);
     return confirmed;
   };
@@ -364,12 +531,48 @@ void MainWindow::serviceWhileWaiting() {
 
 // ---- window messages ----
 
+// Only the normal window's place is kept: not where full screen or maximizing put it, and
+// nothing under Wayland, where every window seems to sit at (0, 0).
 void MainWindow::moveEvent(QMoveEvent* event) {
-  if (!isMinimized()) {
+  if (!isMinimized() && !isFullScreen() && !isMaximized() && windowPlacementAllowed()) {
     game_.settings.xpos = pos().x();
     game_.settings.ypos = pos().y();
   }
   QMainWindow::moveEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  placeOverlay();
+}
+
+// The window system shows the window a little later; its frame exists from then on.
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!exposeWatched_ && windowHandle() != nullptr) {
+    exposeWatched_ = true;
+    windowHandle()->installEventFilter(this);
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == menuBar() && overlay_.box != nullptr) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::Shortcut:
+        return true;
+      default:
+        break;
+    }
+  }
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    QMetaObject::invokeMethod(this, [this] { frameKnown(); }, Qt::QueuedConnection);
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 // The game thread is not waited for here: it sees `quitting` and ends by itself.

@@ -1,6 +1,8 @@
 #pragma once
 // The main window "Pilezo2": the game view, menu 101, the window's messages and menu
 // commands, the modal dialogs, timers 0 and 1, and the window side of the engine's ports.
+#include <QDialog>
+#include <QFont>
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
@@ -37,8 +39,18 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   InputHandler& input() { return input_; }
   void setNetworkHooks(NetworkHooks hooks) { hooks_ = std::move(hooks); }
 
-  // Outer size minus client size, measured once after creation.
+  // Outer size minus client size: estimated before the window is shown (menu bar only),
+  // measured again once its frame exists.
   void measureFrame();
+  // Sizes the window for the chosen factor, lowered until it fits its screen; nothing in
+  // full screen or maximized.
+  void sizeToZoom();
+  // Moves the window to the saved position, onto the nearest screen when it lies off
+  // them, then shows it (in full screen when saved so). A first run is centred once the
+  // frame is known. Under Wayland no window places itself: the position is left alone.
+  void placeAndShow();
+  void setZoom(int factor);
+  void setFullScreen(bool on);
   int frameWidth() const { return frameWidth_; }
   int frameHeight() const { return frameHeight_; }
 
@@ -65,7 +77,10 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
 
  protected:
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // InputTarget: keys and stick.
@@ -88,6 +103,14 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   void toggleEffects();
   void openChatBox();
   void fitWindowNow();
+  void resizeView(QSize size);
+  QSize outerExtra() const;
+  void frameKnown();
+  void checkWindowMenu();
+  // A box laid over a rectangle of the picture, inside this window, that holds the keys
+  // and the mouse until it closes; it follows the picture's scale and place.
+  int runOverlay(QDialog& box, const QRect& pictureArea);
+  void placeOverlay();
   template <class F>
   void onWindowThread(F&& f);
 
@@ -104,6 +127,16 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   JoinChoice joinChoice_;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
+  bool centrePending_ = false;
+  bool exposeWatched_ = false;
+  struct Overlay {
+    QDialog* box = nullptr;
+    QRect pictureArea;
+    QFont font;
+  } overlay_;
 };
+
+// Wayland lets no window know or choose its place on the screen.
+bool windowPlacementAllowed();
 
 }  // namespace pilezo2

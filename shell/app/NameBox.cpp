@@ -10,9 +10,8 @@ namespace {
 constexpr int kNameEdit = 1000;
 }
 
-NameBox::NameBox(QWidget* owner, QPoint topLeft, const char* name) : QDialog(owner) {
+NameBox::NameBox(QWidget* owner, const char* name) : QDialog(owner) {
   buildNameBoxTemplate(*this);
-  setGeometry(topLeft.x(), topLeft.y(), kNameBoxWidth, kNameBoxHeight);
   setFixedSize(kNameBoxWidth, kNameBoxHeight);
   auto* edit = dialogItem<QLineEdit>(*this, kNameEdit);
   edit->setMaxLength(kNameBoxChars);

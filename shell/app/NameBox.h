@@ -1,7 +1,8 @@
 #pragma once
-// Dialog 111: the borderless box laid over the name column of a new top-ten row.
+// Dialog 111: the borderless box laid over the name column of a new top-ten row. The
+// window that opens it places it over the picture.
 #include <QDialog>
-#include <QPoint>
+#include <QRect>
 
 namespace pilezo2 {
 
@@ -14,13 +15,15 @@ inline constexpr int kNameBoxChars = 8;
 
 class NameBox : public QDialog {
  public:
-  // `topLeft` in screen coordinates; `name` is Windows-1252.
-  NameBox(QWidget* owner, QPoint topLeft, const char* name);
+  // `name` is Windows-1252.
+  NameBox(QWidget* owner, const char* name);
   // On OK, the typed name (at most 8 characters and the 0 byte) into `name`.
   void takeName(char* name) const;
 };
 
-// Where the box goes for a row, relative to the game view's top-left.
-inline QPoint nameBoxOffset(int row) { return {kNameBoxX, kNameBoxY + kNameBoxRowStep * row}; }
+// Where the box goes for a row, in the picture's pixels.
+inline QRect nameBoxArea(int row) {
+  return {kNameBoxX, kNameBoxY + kNameBoxRowStep * row, kNameBoxWidth, kNameBoxHeight};
+}
 
 }  // namespace pilezo2

@@ -9,7 +9,8 @@ namespace pilezo2 {
 class WindowScreen {
  public:
   virtual ~WindowScreen() = default;
-  // Copies the area of the screen image onto the view (under the drawing lock).
+  // Copies the area of the screen image to the same place of the painter, whose transform
+  // scales it onto the view (under the drawing lock).
   virtual void paint(QPainter& painter, const QRect& area) = 0;
   virtual void repaintAll(bool withWell) = 0;
   virtual void loadBackground() = 0;

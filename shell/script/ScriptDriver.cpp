@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QKeySequence>
@@ -26,11 +27,24 @@ constexpr int kTickMs = 50;
 // Longer than any double-click interval, so that a second click on a row is a click again.
 constexpr int kRowClickAgainMs = 1000;
 
+// The modal box in front: a modal window, else a box laid modally over a window as its
+// child (the high-score name and the console line are, so that they stay on the picture).
+QWidget* frontModal() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (QDialog* box : top->findChildren<QDialog*>()) {
+      if (!box->isWindow() && box->isVisible() && box->isModal()) return box;
+    }
+  }
+  return nullptr;
+}
+
 // Where a player's keys would go: the focused widget, else the one that last had the
 // focus in the front window (offscreen, closing a dialog may leave no window active).
 QWidget* keyTarget() {
   if (QWidget* focus = QApplication::focusWidget()) return focus;
-  QWidget* front = QApplication::activeModalWidget();
+  QWidget* front = frontModal();
   if (front == nullptr) front = QApplication::activeWindow();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (front == nullptr && top->isVisible() && top->isWindow() && top->windowType() == Qt::Window) front = top;
@@ -193,7 +207,7 @@ ScriptDriver::Outcome ScriptDriver::runLine(const QString& command, const QStrin
     return Outcome::Done;
   }
   if (command == QLatin1String("dialog")) {
-    const QWidget* modal = QApplication::activeModalWidget();
+    const QWidget* modal = frontModal();
     const bool up = modal != nullptr && (argument.isEmpty() || modal->windowTitle() == argument);
     return up ? Outcome::Done : Outcome::NotYet;
   }
@@ -267,7 +281,7 @@ ScriptDriver::Outcome ScriptDriver::repeatKey(const QString& argument) {
   const QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   const int count = words.value(0).toInt();
   const int holdMs = words.value(2).toInt();
-  if (pressesDone_ >= count || QApplication::activeModalWidget() != nullptr) {
+  if (pressesDone_ >= count || frontModal() != nullptr) {
     pressesDone_ = 0;
     return Outcome::Done;
   }

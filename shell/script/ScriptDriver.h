@@ -9,7 +9,8 @@
 //                    given: the game reads some keys, the drop among them, while held);
 //                    stops early when a modal dialog comes up
 //   type TEXT        type the rest of the line
-//   dialog [TITLE]   wait until a modal dialog (with this title, when given) is up
+//   dialog [TITLE]   wait until a modal dialog (with this title, when given) is up, or
+//                    a box laid over the picture (the high-score name, the console line)
 //   click TEXT       wait for an enabled button of the front window labelled TEXT
 //                    (mnemonic & left out), then click it
 //   row TEXT         wait for a list row of the front window with TEXT in one of its

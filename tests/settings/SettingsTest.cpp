@@ -103,7 +103,7 @@ TEST_F(SettingsFileTest, FirstRunWritesEveryKeyButMasterAndHostIp) {
                           "Pause=25", "UseJoy=1", "[Prefs]", "SFX=1", "MsgSelf=0", "MsgOths=1", "Volume=32",
                           "DownWait=25", "Music=Pilezo2 - Chute libre", "Image=Espace",
                           "Blocks=D\xc3\xa9grad\xc3\xa9s", "[Netplay]", "Name=\n", "Port=5002", "Public=1",
-                          "Players=2", "[Window]", "Xpos=", "Ypos="}) {
+                          "Players=2", "[Window]", "Xpos=", "Ypos=", "Zoom=1", "Fullscreen=0"}) {
     EXPECT_NE(text.find(key), std::string::npos) << key;
   }
   EXPECT_EQ(text.find("Master"), std::string::npos);
@@ -114,6 +114,38 @@ TEST_F(SettingsFileTest, FirstRunWritesEveryKeyButMasterAndHostIp) {
   const Settings again = load("other");
   EXPECT_STREQ(again.nick, "host");
   EXPECT_STREQ(again.blocks, "D\xe9grad\xe9s");
+}
+
+// The window keys: the factor is kept within 1..4 when used, whatever the file says; a
+// position counts as saved only when both its keys are in the file.
+TEST_F(SettingsFileTest, WindowZoomFullScreenAndSavedPosition) {
+  const struct {
+    const char* text;
+    int zoomFactor;
+    int fullscreen;
+    bool positionSaved;
+  } cases[] = {
+      {"", 1, 0, false},
+      {"[Window]\nXpos=10\n", 1, 0, false},
+      {"[Window]\nXpos=10\nYpos=-500\nZoom=3\nFullscreen=1\n", 3, 1, true},
+      {"[Window]\nZoom=0\n", 1, 0, false},
+      {"[Window]\nZoom=9\n", 4, 0, false},
+      {"[Window]\nZoom=abc\n", 1, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    write(c.text);
+    const Settings s = load();
+    EXPECT_EQ(s.zoomFactor(), c.zoomFactor);
+    EXPECT_EQ(s.fullscreen, c.fullscreen);
+    EXPECT_EQ(s.positionSaved, c.positionSaved);
+  }
+  write("[Window]\nXpos=10\nYpos=-500\nZoom=3\nFullscreen=1\n");
+  ASSERT_TRUE(saveSettings(load(), path_));
+  const std::string text = read();
+  for (const char* key : {"Xpos=10\n", "Ypos=-500\n", "Zoom=3\n", "Fullscreen=1\n"}) {
+    EXPECT_NE(text.find(key), std::string::npos) << key;
+  }
 }
 
 TEST_F(SettingsFileTest, ValuesAreCutToTheirWidths) {

@@ -232,11 +232,16 @@ TEST_F(Window, EnterOpensTheConsoleBoxOverTheLogInANetworkGameOnly) {
     SCOPED_TRACE(c.maxPlayers);
     withTable(game, [&c](PlayerTable& t) { t.maxPlayers = static_cast<std::uint8_t>(c.maxPlayers); });
     QRect placed;
-    Qt::WindowFlags flags;
+    bool ownWindow = true;
+    bool menuOpened = true;
     int maxLength = 0;
     testing::OnModal<ChatBox> type([&](ChatBox& box) {
-      placed = box.geometry();
-      flags = box.windowFlags();
+      placed = QRect(box.mapToGlobal(QPoint(0, 0)), box.size());
+      ownWindow = box.isWindow();
+      // The menus stay shut while the box is up, as behind a modal box.
+      QMenuBar* bar = window.menuBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().first()).center());
+      menuOpened = QApplication::activePopupWidget() != nullptr;
       auto* edit = box.findChild<QLineEdit*>();
       maxLength = edit->maxLength();
       QTest::keyClicks(edit, "/nick Zo");
@@ -247,7 +252,8 @@ TEST_F(Window, EnterOpensTheConsoleBoxOverTheLogInANetworkGameOnly) {
     ASSERT_EQ(type.seen(), 1);
     EXPECT_EQ(placed, QRect(window.view().mapToGlobal(QPoint(kChatBoxX, kChatBoxY)),
                             QSize(chatBoxWidth(c.maxPlayers), kChatBoxHeight)));
-    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(ownWindow) << "laid inside the main window, over the log";
+    EXPECT_FALSE(menuOpened);
     EXPECT_EQ(maxLength, kChatBoxChars);
   }
   ASSERT_EQ(lines.size(), 1u) << "Escape hands nothing on";

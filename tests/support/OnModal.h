@@ -2,19 +2,33 @@
 // Drives a modal dialog from a test: modal dialogs run their own event loop, so the test's
 // act happens from inside it, on a timer that looks for the active modal widget.
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <functional>
 
 namespace pilezo2::testing {
 
-// Hands the active modal widget of type T to `act` once; rearm() waits for the next one.
+// The modal box in front: a modal window, else a box laid modally over a window as its
+// child (as the main window lays its name and console boxes over the picture).
+inline QWidget* frontModal() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (QDialog* box : top->findChildren<QDialog*>()) {
+      if (!box->isWindow() && box->isVisible() && box->isModal()) return box;
+    }
+  }
+  return nullptr;
+}
+
+// Hands the front modal widget of type T to `act` once; rearm() waits for the next one.
 template <class T>
 class OnModal {
  public:
   explicit OnModal(std::function<void(T&)> act) : act_(std::move(act)) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+      if (auto* dialog = dynamic_cast<T*>(frontModal())) {
         timer_.stop();
         ++seen_;
         act_(*dialog);

@@ -4,8 +4,9 @@
 work="$(mktemp -d)"
 for folder in images blocs musiques sons; do ln -s "$root/$folder" "$work/$folder"; done
 # Xvfb picks a free display number itself and writes it once it accepts clients, so
-# checks running side by side never meet on one display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/.display" >/dev/null 2>&1 &
+# checks running side by side never meet on one display. VIRTUAL_SCREEN gives another
+# size (WIDTHxHEIGHTxDEPTH), for a larger window.
+Xvfb -displayfd 3 -screen 0 "${VIRTUAL_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/.display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$work/.display" ] && break

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Takes a picture of a solo game in progress under a virtual X server (Xvfb):
-#   tools/screenshot/take-screenshot.sh [BUILD-FOLDER] [OUTPUT.png]
+#   tools/screenshot/take-screenshot.sh [BUILD-FOLDER] [OUTPUT.png] [SETTINGS-LINE...]
 # The game runs in a scratch folder that sees the data folders of the repository, so the
-# repository's own settings and scores stay untouched.
+# repository's own settings and scores stay untouched. Settings lines, when given, make
+# its Pilezo2.ini; the README's picture at twice the size is taken on a larger screen with
+#   VIRTUAL_SCREEN=1280x1024x24 tools/screenshot/take-screenshot.sh build \
+#     tools/screenshot/pilezo2-zoom2.png '[Window]' 'Zoom=2'
+# (take-fullscreen-screenshot.sh takes the full-screen one).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -14,7 +18,10 @@ for program in "$game" "$grab"; do
   [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 
+settings=("${@:3}")
+
 . "$root/tools/common/virtual-display.sh"
+if [ ${#settings[@]} -gt 0 ]; then printf '%s\n' "${settings[@]}" > "$work/Pilezo2.ini"; fi
 
 (cd "$work" && exec "$game") >/dev/null 2>&1 &
 pid=$!
