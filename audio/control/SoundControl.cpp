@@ -20,7 +20,9 @@ SoundControl::SoundControl(Settings& settings) : settings_(settings) {}
 
 void SoundControl::playEffect(const char* path) {
   if (path == nullptr || !effectsOn()) return;
-  effects_.play(cp1252ToUtf8(path).c_str());
+  // The preferences dialog may change the volume while the game thread raises an effect.
+  const int volume = std::atomic_ref<std::uint16_t>(settings_.sfxVolume).load(std::memory_order_relaxed);
+  effects_.play(cp1252ToUtf8(path).c_str(), volume);
 }
 
 bool SoundControl::toggleEffects() {
