@@ -135,7 +135,10 @@ void MainWindow::keyPressed(QKeyEvent* event) {
   const KeyCode code = keyCodeOf(*event);
   const bool commandKey = commandKeyOf(event->key()) != CommandKey::None;
   // A command key acts once per press; it opens a dialog more often than not.
-  if (!commandKey) repeat_.pressed(code, event->key());
+  if (!commandKey) {
+    repeat_.setTiming(game_.settings.repeatDelay, game_.settings.repeatRate);
+    repeat_.pressed(code, event->key());
+  }
   input_.keyPressed(code, event->key());
 }
 
