@@ -55,6 +55,9 @@ void drawGameView(Game& game);
 void setAppActive(Game& game, bool active);  // activation changes
 void autoPause(Game& game);                  // a menu or dialog opens
 void autoResume(Game& game);                 // it closes
+// The pad in use was pulled out: a solo game pauses as with the Pause key, and stays
+// paused when the program had paused it already (a dialog or menu was open).
+void pausePadLost(Game& game);
 void runGameOver(Game& game);
 void playWinAnimation(Game& game);
 void showScoreTable(Game& game, std::uint32_t score);

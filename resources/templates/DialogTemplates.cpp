@@ -101,25 +101,35 @@ void buildControlsTemplate(QDialog& dialog) {
   struct Row {
     const char* text;
     int id;
+    int padId;
   };
   const Row rows[] = {
-      {"Se d\xe9placer \xe0 gauche :", 1009}, {"Se d\xe9placer \xe0 droite :", 1011},
-      {"Pivoter \xe0 gauche :", 1012},        {"Pivoter \xe0 droite :", 1013},
-      {"Descente rapide :", 1014},            {"Chute instantann\xe9" "e :", 1017},
-      {"Pause :", 1015},
+      {"Se d\xe9placer \xe0 gauche :", 1009, 1030}, {"Se d\xe9placer \xe0 droite :", 1011, 1031},
+      {"Pivoter \xe0 gauche :", 1012, 1032},        {"Pivoter \xe0 droite :", 1013, 1033},
+      {"Descente rapide :", 1014, 1034},            {"Chute instantann\xe9" "e :", 1017, 1035},
+      {"Pause :", 1015, 1036},
   };
   auto* grid = new QGridLayout;
-  int r = 0;
+  grid->addWidget(label("Clavier"), 0, 1);
+  grid->addWidget(label("Manette"), 0, 2);
+  int r = 1;
   for (const Row& row : rows) {
     grid->addWidget(label(row.text), r, 0);
     auto* edit = named(new QLineEdit, row.id);
     edit->setReadOnly(true);
-    grid->addWidget(edit, r++, 1);
+    grid->addWidget(edit, r, 1);
+    // A pad button binds while either edit of its row has the focus; Tab keeps going
+    // from key to key, and a click reaches the pad edit (where Delete unbinds).
+    auto* pad = named(new QLineEdit, row.padId);
+    pad->setReadOnly(true);
+    pad->setFocusPolicy(Qt::ClickFocus);
+    grid->addWidget(pad, r++, 2);
   }
   auto* top = new QVBoxLayout(&dialog);
   top->addLayout(grid);
   top->addWidget(named(
       new QCheckBox(fromCp1252("Utiliser le joystick pour diriger les pi\xe8" "ces")), 1016));
+  top->addWidget(named(new QLabel, 1018));
   top->addLayout(okCancelRow());
   fixedDialog(dialog, "Configuration contr\xf4les");
 }

@@ -47,6 +47,7 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
       joystick_(joystick),
       view_(new GameViewWidget(screen, this)),
       input_(game.settings, *this),
+      pad_(game.settings, *this),
       repeat_([this](KeyCode code, int qtKey) { input_.keyPressed(code, qtKey); }) {
   setWindowTitle(QStringLiteral("Pilezo2"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -154,6 +155,7 @@ void MainWindow::releaseDrop() { releaseDropKey(game_); }
 void MainWindow::releaseTurn() { releaseTurnKey(game_); }
 void MainWindow::pauseKey() { togglePause(game_); }
 void MainWindow::readyKey() { toggleReady(game_); }
+void MainWindow::padLost() { pausePadLost(game_); }
 
 void MainWindow::commandKey(CommandKey key) {
   repeat_.stop();

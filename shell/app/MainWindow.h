@@ -9,6 +9,7 @@
 #include "shell/app/InputHandler.h"
 #include "shell/app/KeyRepeat.h"
 #include "shell/app/NetworkHooks.h"
+#include "shell/app/PadInput.h"
 
 namespace pilezo2 {
 
@@ -34,6 +35,7 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
 
   GameViewWidget& view() { return *view_; }
   InputHandler& input() { return input_; }
+  PadInput& pad() { return pad_; }
   void setNetworkHooks(NetworkHooks hooks) { hooks_ = std::move(hooks); }
 
   // Outer size minus client size, measured once after creation.
@@ -74,6 +76,7 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   void pauseKey() override;
   void readyKey() override;
   void commandKey(CommandKey key) override;
+  void padLost() override;
 
   void keyPressed(QKeyEvent* event);
   void keyReleased(QKeyEvent* event);
@@ -92,6 +95,7 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   JoystickControl& joystick_;
   GameViewWidget* view_;
   InputHandler input_;
+  PadInput pad_;
   KeyRepeat repeat_;
   QTimer countdownTimer_;
   QTimer directoryTimer_;
