@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,19 @@ TEST_F(SdlPad, AListenerTakesTheButtonsEvenWithSteeringOff) {
   EXPECT_TRUE(std::find(calls.begin(), calls.end(), "lost") == calls.end());  // the game had no pad
   pad.stopListening();
   EXPECT_FALSE(pad.captured());
+}
+
+// SDL's event layer would otherwise turn SIGINT and SIGTERM into an SDL_QUIT event that
+// nobody reads: the program could no longer be interrupted or terminated.
+TEST(SdlSignals, TakingTheJoystickLeavesTerminationSignalsAlone) {
+  SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+  SdlJoystick pad(SdlJoystick::Handlers{});
+  pad.capture();
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+  }
 }
 
 // ---- through the main window, into a running solo game ----
