@@ -181,10 +181,13 @@ TEST_P(HeldKey, RepeatsAfterTheDelayThenAtTheRate) {
   const double firstRepeat = millisBetween(pressed, times.moves[1]);
   EXPECT_GE(firstRepeat, c.delay - 1);
   EXPECT_LT(firstRepeat, c.delay + kLateAllowanceMs);
+  // The repeats keep to the rate's schedule from the first one: one late tick does not
+  // push the later ones back, so each is measured from the first repeat.
   for (std::size_t i = 2; i < times.moves.size(); ++i) {
-    const double gap = millisBetween(times.moves[i - 1], times.moves[i]);
-    EXPECT_GE(gap, c.rate - 1) << i;
-    EXPECT_LT(gap, c.rate + kLateAllowanceMs) << i;
+    const double since = millisBetween(times.moves[1], times.moves[i]);
+    const double due = static_cast<double>(c.rate) * static_cast<double>(i - 1);
+    EXPECT_GE(since, due - 1) << i;
+    EXPECT_LT(since, due + kLateAllowanceMs) << i;
   }
 }
 
