@@ -34,11 +34,6 @@ constexpr ButtonText kButtons[kPadButtonCount] = {
     {"touchpad", "Pav\xe9 tactile"},
 };
 
-template <std::size_t N>
-char* fieldOf(char (&field)[N]) {
-  return field;
-}
-
 }  // namespace
 
 const char* padButtonName(int button) {
@@ -59,13 +54,13 @@ std::string padButtonLabel(int button) {
 
 char* padBinding(Settings& s, PadAction action) {
   switch (action) {
-    case PadAction::MoveDown: return fieldOf(s.padMoveDown);
-    case PadAction::MoveFall: return fieldOf(s.padMoveFall);
-    case PadAction::MoveLeft: return fieldOf(s.padMoveLeft);
-    case PadAction::MoveRight: return fieldOf(s.padMoveRight);
-    case PadAction::TurnLeft: return fieldOf(s.padTurnLeft);
-    case PadAction::TurnRight: return fieldOf(s.padTurnRight);
-    case PadAction::Pause: return fieldOf(s.padPause);
+    case PadAction::MoveDown: return s.padMoveDown;
+    case PadAction::MoveFall: return s.padMoveFall;
+    case PadAction::MoveLeft: return s.padMoveLeft;
+    case PadAction::MoveRight: return s.padMoveRight;
+    case PadAction::TurnLeft: return s.padTurnLeft;
+    case PadAction::TurnRight: return s.padTurnRight;
+    case PadAction::Pause: return s.padPause;
     case PadAction::None: break;
   }
   return nullptr;
