@@ -14,6 +14,9 @@ PieceKind drawKind(GameRandom& random);
 std::uint8_t cellAt(const Well& well, int row, int column);
 // Every cell inside the well and empty, tested in order 0..3.
 bool positionIsFree(const Well& well, const PieceCells& cells);
+// Where the cells come to rest dropped straight down, as an instant drop would leave them;
+// cells that are not free to begin with stay where they are.
+PieceCells landingCells(const Well& well, const PieceCells& cells);
 // The 20 visible rows as 200 bits: cell k = row * 10 + column is bit k % 8 of byte k / 8.
 void packBoard(const Well& well, std::uint8_t board[kBoardBytes]);
 std::uint16_t gravityInterval(unsigned level);
@@ -52,6 +55,9 @@ void drawGameView(Game& game);
 void setAppActive(Game& game, bool active);  // activation changes
 void autoPause(Game& game);                  // a menu or dialog opens
 void autoResume(Game& game);                 // it closes
+// The pad in use was pulled out: a solo game pauses as with the Pause key, and stays
+// paused when the program had paused it already (a dialog or menu was open).
+void pausePadLost(Game& game);
 void runGameOver(Game& game);
 void playWinAnimation(Game& game);
 void showScoreTable(Game& game, std::uint32_t score);

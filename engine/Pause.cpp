@@ -58,6 +58,13 @@ void togglePause(Game& game) {
   game.network->sendPauseState();
 }
 
+void pausePadLost(Game& game) {
+  if (!autoPauseApplies(game)) return;
+  PauseState automatic = PauseState::Auto;
+  if (game.pause.compare_exchange_strong(automatic, PauseState::Key)) return;  // already on screen
+  if (game.pause == PauseState::None) togglePause(game);
+}
+
 void toggleReady(Game& game) {
   const LocalState state = localState(game);
   if (!state.network || state.playing) return;

@@ -33,6 +33,17 @@ bool positionIsFree(const Well& well, const PieceCells& cells) {
   return true;
 }
 
+PieceCells landingCells(const Well& well, const PieceCells& cells) {
+  if (!positionIsFree(well, cells)) return cells;
+  PieceCells landed = cells;
+  for (;;) {
+    PieceCells below = landed;
+    for (Cell& cell : below) ++cell.row;
+    if (!positionIsFree(well, below)) return landed;
+    landed = below;
+  }
+}
+
 void packBoard(const Well& well, std::uint8_t board[kBoardBytes]) {
   for (int i = 0; i < kBoardBytes; ++i) board[i] = 0;
   int k = 0;

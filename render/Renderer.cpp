@@ -11,6 +11,7 @@ Renderer::Renderer(Game& game, Canvas& canvas)
 void Renderer::resetWellSurface() {
   Sequence hold(drawingLock());
   copyRegion(surfaces_.well, surfaces_.background, kWellX, kWellY, kWellWidth, kWellHeight);
+  ghost_.shown = false;  // gone with everything else
 }
 
 namespace {

@@ -67,6 +67,14 @@ class Renderer final : public GameView, public MessageLog {
 
  private:
   using Sequence = std::lock_guard<std::recursive_mutex>;
+  // The landing outline: where it was last drawn, where it moved in the last redrawPiece
+  // (presentPieceArea shows both), and the drawing of one outlined cell.
+  struct GhostCells {
+    bool shown = false;
+    PieceCells cells{};
+  };
+  void moveGhost();
+  void drawGhostCell(int u, int v, std::uint8_t tile);
   void drawFrames();
   void drawVersionLines();
   std::string skinPath(const char* folder, const char* name) const;
@@ -77,6 +85,9 @@ class Renderer final : public GameView, public MessageLog {
   MessageLogLines log_{};
   std::string dataFolder_;
   std::function<void()> refreshGameView_;
+  GhostCells ghost_;
+  GhostCells ghostBefore_;
+  bool ghostMoved_ = false;
 };
 
 }  // namespace pilezo2

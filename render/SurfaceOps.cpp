@@ -31,4 +31,16 @@ void drawBevelCell(Surface& surface, int x, int y, int n, Pixel face) {
   std::fill_n(surface.row(y + n - 1) + x, n, kPixelBevelShade);
 }
 
+void drawSquareOutline(Surface& surface, int x, int y, int n, int thickness, Pixel colour) {
+  for (int r = 0; r < n; ++r) {
+    Pixel* p = surface.row(y + r) + x;
+    if (r < thickness || r >= n - thickness) {
+      std::fill_n(p, n, colour);
+    } else {
+      std::fill_n(p, thickness, colour);
+      std::fill_n(p + n - thickness, thickness, colour);
+    }
+  }
+}
+
 }  // namespace pilezo2

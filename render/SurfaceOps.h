@@ -13,5 +13,7 @@ void copyRect(Surface& destination, int dx, int dy, const Surface& source, int s
 // An n x n square: top row white, bottom row grey, left column white, right column grey,
 // the face colour inside.
 void drawBevelCell(Surface& surface, int x, int y, int n, Pixel face);
+// The border of an n x n square, `thickness` pixels wide, in one colour; the inside is left.
+void drawSquareOutline(Surface& surface, int x, int y, int n, int thickness, Pixel colour);
 
 }  // namespace pilezo2

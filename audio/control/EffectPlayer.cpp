@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pilezo2::audio {
@@ -80,7 +81,22 @@ bool EffectPlayer::convertToDevice(const Wav& wav, std::vector<std::uint8_t>& pc
   return true;
 }
 
-bool EffectPlayer::play(const char* path) {
+void EffectPlayer::applyVolume(std::vector<std::uint8_t>& pcm, int format, int volume) {
+  if (volume >= kFullVolume) return;
+  // Mixing into silence at SDL's scale of 0..128 is scaling, with SDL's own clamping and
+  // whatever sample format the device took.
+  const std::vector<std::uint8_t> source = pcm;
+  const auto audioFormat = static_cast<SDL_AudioFormat>(format);
+  // Signed and float silence is all zero bytes; the device never takes a 16-bit unsigned
+  // format (it is opened with no changes allowed), so 0x80 serves the 8-bit one.
+  const std::uint8_t silence = SDL_AUDIO_ISSIGNED(audioFormat) ? 0 : 0x80;
+  std::fill(pcm.begin(), pcm.end(), silence);
+  const int mixVolume = std::max(volume, 0) * SDL_MIX_MAXVOLUME / kFullVolume;
+  if (mixVolume == 0) return;
+  SDL_MixAudioFormat(pcm.data(), source.data(), audioFormat, static_cast<Uint32>(pcm.size()), mixVolume);
+}
+
+bool EffectPlayer::play(const char* path, int volume) {
   if (path == nullptr) return false;
   Wav wav;
   if (!readWav(path, wav)) return false;
@@ -88,6 +104,7 @@ bool EffectPlayer::play(const char* path) {
   if (!openDevice()) return false;
   std::vector<std::uint8_t> pcm;
   if (!convertToDevice(wav, pcm)) return false;
+  applyVolume(pcm, deviceFormat_, volume);
   SDL_ClearQueuedAudio(device_);
   return SDL_QueueAudio(device_, pcm.data(), static_cast<Uint32>(pcm.size())) == 0;
 }

@@ -16,9 +16,14 @@ class EffectPlayer {
   EffectPlayer(const EffectPlayer&) = delete;
   EffectPlayer& operator=(const EffectPlayer&) = delete;
 
-  // Reads the WAV file (a UTF-8 path), converts it to the device format and starts it.
-  // A missing or unreadable file, or no audio device, plays nothing: returns false.
-  bool play(const char* path);
+  // Reads the WAV file (a UTF-8 path), converts it to the device format and starts it at
+  // `volume` (0..64; 64 plays the file as it is). A missing or unreadable file, or no
+  // audio device, plays nothing: returns false.
+  bool play(const char* path, int volume = kFullVolume);
+  // Scales samples of an SDL audio format to volume/64; at 64 or above they stay as they are.
+  static void applyVolume(std::vector<std::uint8_t>& pcm, int format, int volume);
+
+  static constexpr int kFullVolume = 64;
   // True once the device has been opened.
   bool deviceOpen() const;
 

@@ -22,8 +22,10 @@ SoundControl::SoundControl(Settings& settings, const FileLocations* files) : set
 
 void SoundControl::playEffect(const char* path) {
   if (path == nullptr || !effectsOn()) return;
+  // The preferences dialog may change the volume while the game thread raises an effect.
+  const int volume = std::atomic_ref<std::uint16_t>(settings_.sfxVolume).load(std::memory_order_relaxed);
   const std::string file = cp1252ToUtf8(path);
-  effects_.play(files_ != nullptr ? files_->findDataFile(file).c_str() : file.c_str());
+  effects_.play(files_ != nullptr ? files_->findDataFile(file).c_str() : file.c_str(), volume);
 }
 
 bool SoundControl::toggleEffects() {

@@ -27,6 +27,15 @@ struct Settings {
   std::uint16_t turnRight = 328;
   std::uint16_t pause = 25;
   std::int32_t useJoy = 1;
+  // Pad buttons bound in the controls dialog, by the game-controller layer's button names
+  // ("a", "dpleft", "start"...); empty keeps the pad's standard layout for that action.
+  char padMoveLeft[16] = {};
+  char padMoveRight[16] = {};
+  char padMoveDown[16] = {};
+  char padMoveFall[16] = {};
+  char padTurnLeft[16] = {};
+  char padTurnRight[16] = {};
+  char padPause[16] = {};
   // [Prefs]
   std::uint8_t sfx = 1;
   std::uint8_t msgSelf = 0;
@@ -36,6 +45,12 @@ struct Settings {
   char music[64] = {};
   char image[64] = {};
   char blocks[64] = {};
+  // Comfort settings; their defaults give the game as it always played. None of them
+  // touches what a network match shares, so copies that differ here still play together.
+  std::uint16_t repeatDelay = 250;  // ms before a held left/right key repeats; 0: never
+  std::uint16_t repeatRate = 33;    // ms between repeats; 0: never
+  std::uint8_t ghost = 0;           // non-zero: outline where the piece would land
+  std::uint16_t sfxVolume = 64;     // effects volume, 0..64
   // [Netplay]
   char netName[32] = {};
   std::uint16_t port = 5002;

@@ -101,43 +101,75 @@ void buildControlsTemplate(QDialog& dialog) {
   struct Row {
     const char* text;
     int id;
+    int padId;
   };
   const Row rows[] = {
-      {"Se d\xe9placer \xe0 gauche :", 1009}, {"Se d\xe9placer \xe0 droite :", 1011},
-      {"Pivoter \xe0 gauche :", 1012},        {"Pivoter \xe0 droite :", 1013},
-      {"Descente rapide :", 1014},            {"Chute instantann\xe9" "e :", 1017},
-      {"Pause :", 1015},
+      {"Se d\xe9placer \xe0 gauche :", 1009, 1030}, {"Se d\xe9placer \xe0 droite :", 1011, 1031},
+      {"Pivoter \xe0 gauche :", 1012, 1032},        {"Pivoter \xe0 droite :", 1013, 1033},
+      {"Descente rapide :", 1014, 1034},            {"Chute instantann\xe9" "e :", 1017, 1035},
+      {"Pause :", 1015, 1036},
   };
   auto* grid = new QGridLayout;
-  int r = 0;
+  grid->addWidget(label("Clavier"), 0, 1);
+  grid->addWidget(label("Manette"), 0, 2);
+  int r = 1;
   for (const Row& row : rows) {
     grid->addWidget(label(row.text), r, 0);
     auto* edit = named(new QLineEdit, row.id);
     edit->setReadOnly(true);
-    grid->addWidget(edit, r++, 1);
+    grid->addWidget(edit, r, 1);
+    // A pad button binds while either edit of its row has the focus; Tab keeps going
+    // from key to key, and a click reaches the pad edit (where Delete unbinds).
+    auto* pad = named(new QLineEdit, row.padId);
+    pad->setReadOnly(true);
+    pad->setFocusPolicy(Qt::ClickFocus);
+    grid->addWidget(pad, r++, 2);
   }
   auto* top = new QVBoxLayout(&dialog);
   top->addLayout(grid);
   top->addWidget(named(
       new QCheckBox(fromCp1252("Utiliser le joystick pour diriger les pi\xe8" "ces")), 1016));
+  top->addWidget(named(new QLabel, 1018));
   top->addLayout(okCancelRow());
   fixedDialog(dialog, "Configuration contr\xf4les");
 }
 
 void buildPreferencesTemplate(QDialog& dialog) {
-  auto* volumeBox = new QGroupBox(fromCp1252("Volume musique"));
-  auto* volumeLayout = new QVBoxLayout(volumeBox);
-  auto* slider = named(new QSlider(Qt::Horizontal), 1020);
-  slider->setTickPosition(QSlider::TicksBelow);
-  volumeLayout->addWidget(slider);
+  const auto volumeBox = [](const char* title, int id) {
+    auto* box = new QGroupBox(fromCp1252(title));
+    auto* layout = new QVBoxLayout(box);
+    auto* slider = named(new QSlider(Qt::Horizontal), id);
+    slider->setTickPosition(QSlider::TicksBelow);
+    layout->addWidget(slider);
+    return box;
+  };
+  auto* volumes = new QHBoxLayout;
+  volumes->addWidget(volumeBox("Volume musique", 1020));
+  volumes->addWidget(volumeBox("Volume bruitages", 1024));
 
   auto* moveBox = new QGroupBox(fromCp1252("D\xe9placement"));
-  auto* moveLayout = new QHBoxLayout(moveBox);
-  moveLayout->addWidget(label("D\xe9lai d'attente lorsque j'active la descente rapide :"));
+  auto* moveLayout = new QVBoxLayout(moveBox);
+  auto* dropRow = new QHBoxLayout;
+  dropRow->addWidget(label("D\xe9lai d'attente lorsque j'active la descente rapide :"));
   auto* delay = digitsEdit(1019);
   delay->setFixedWidth(40);
-  moveLayout->addWidget(delay);
-  moveLayout->addWidget(label("ms  (de 0 \xe0 200, 25 par d\xe9" "faut)"));
+  dropRow->addWidget(delay);
+  dropRow->addWidget(label("ms  (de 0 \xe0 200, 25 par d\xe9" "faut)"));
+  dropRow->addStretch();
+  moveLayout->addLayout(dropRow);
+  auto* repeatRow = new QHBoxLayout;
+  repeatRow->addWidget(label("R\xe9p\xe9tition gauche/droite : apr\xe8s"));
+  auto* repeatDelay = digitsEdit(1021);
+  repeatDelay->setFixedWidth(48);
+  repeatRow->addWidget(repeatDelay);
+  repeatRow->addWidget(label("ms, puis toutes les"));
+  auto* repeatRate = digitsEdit(1022);
+  repeatRate->setFixedWidth(48);
+  repeatRow->addWidget(repeatRate);
+  repeatRow->addWidget(label("ms  (250 et 33 par d\xe9" "faut, 0 = aucune)"));
+  repeatRow->addStretch();
+  moveLayout->addLayout(repeatRow);
+  moveLayout->addWidget(named(new QCheckBox(fromCp1252("Montrer o\xf9 la pi\xe8" "ce va tomber")), 1023));
 
   auto* netBox = new QGroupBox(fromCp1252("R\xe9seau"));
   auto* netLayout = new QVBoxLayout(netBox);
@@ -147,7 +179,7 @@ void buildPreferencesTemplate(QDialog& dialog) {
       named(new QCheckBox(fromCp1252("Afficher un message quand je re\xe7ois des lignes")), 1018));
 
   auto* top = new QVBoxLayout(&dialog);
-  top->addWidget(volumeBox);
+  top->addLayout(volumes);
   top->addWidget(moveBox);
   top->addWidget(netBox);
   top->addLayout(okCancelRow());

@@ -49,7 +49,11 @@ App::App(const DiscoveryConfig& discovery)
       joystick_(std::make_unique<SdlJoystick>(SdlJoystick::Handlers{
           [this](std::uint16_t x, std::uint16_t y) { window_->input().stickMoved(x, y); },
           [this](unsigned b) { window_->input().stickButtonsDown(b); },
-          [this](unsigned b) { window_->input().stickButtonsUp(b); }})),
+          [this](unsigned b) { window_->input().stickButtonsUp(b); },
+          [this](int button) { window_->pad().buttonDown(button); },
+          [this](int button) { window_->pad().buttonUp(button); },
+          [this](std::uint32_t held, int x, int y, std::int64_t nowMs) { window_->pad().polled(held, x, y, nowMs); },
+          [this] { window_->pad().lost(); }})),
       window_(std::make_unique<MainWindow>(game_, *screen_, *joystick_)),
       gate_(std::make_unique<StepGate>(game_)),
       sound_(std::make_unique<audio::SoundControl>(game_.settings, &game_.files)),

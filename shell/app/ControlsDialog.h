@@ -1,9 +1,12 @@
 #pragma once
 // Dialog 108, "Configuration contrôles": binds the seven game keys by pressing them in
-// their edits, and switches joystick steering. Works on a private copy until OK.
+// their edits, and a pad button to each action by pressing it while the action's row has
+// the focus; shows the pad in use and switches joystick steering. Works on a private
+// copy until OK.
 #include <array>
 #include <cstdint>
 
+#include "base/settings/Settings.h"
 #include "shell/app/KeyCodes.h"
 #include "shell/app/ShellDialog.h"
 
@@ -15,6 +18,7 @@ class JoystickControl;
 class ControlsDialog : public ShellDialog {
  public:
   ControlsDialog(Game& game, JoystickControl& joystick, QWidget* parent);
+  ~ControlsDialog() override;
 
  protected:
   void onOk() override;
@@ -24,10 +28,15 @@ class ControlsDialog : public ShellDialog {
   static constexpr int kKeyCount = 7;
   void showKey(int index);
   std::uint16_t* setting(int index);
+  void showPadButtons();
+  void showPadName();
+  void padPressed(int button);
+  int focusedRow() const;
 
   Game& game_;
   JoystickControl& joystick_;
   std::array<KeyCode, kKeyCount> keys_{};
+  Settings pads_;  // the private copy of the pad bindings (only those fields are used)
 };
 
 }  // namespace pilezo2

@@ -18,6 +18,7 @@ class InputTarget {
   virtual void pauseKey() = 0;
   virtual void readyKey() = 0;  // Space released
   virtual void commandKey(CommandKey key) = 0;
+  virtual void padLost() {}  // the pad in use was pulled out
 };
 
 class InputHandler {

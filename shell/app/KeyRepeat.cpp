@@ -7,10 +7,19 @@ KeyRepeat::KeyRepeat(Repeat repeat) : repeat_(std::move(repeat)) {
   connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
+void KeyRepeat::setTiming(int delayMs, int periodMs) {
+  delayMs_ = delayMs;
+  periodMs_ = periodMs;
+}
+
 void KeyRepeat::pressed(KeyCode code, int qtKey) {
   code_ = code;
   qtKey_ = qtKey;
-  timer_.start(kRepeatDelayMs);
+  if (delayMs_ <= 0 || periodMs_ <= 0) {
+    timer_.stop();
+    return;
+  }
+  timer_.start(delayMs_);
 }
 
 void KeyRepeat::released(KeyCode code, int qtKey) {
@@ -24,7 +33,7 @@ void KeyRepeat::stop() {
 }
 
 void KeyRepeat::tick() {
-  if (timer_.interval() != kRepeatPeriodMs) timer_.start(kRepeatPeriodMs);
+  if (timer_.interval() != periodMs_) timer_.start(periodMs_);
   repeat_(code_, qtKey_);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Our own key repeat: the platform's repeated events are dropped and the last key held
-// is pressed again here, after 250 ms and then about 30 times a second (the shortest
-// delay and fastest rate Windows offers), whatever the desktop's own settings are.
+// is pressed again here, by default after 250 ms and then about 30 times a second (the
+// shortest delay and fastest rate Windows offers), whatever the desktop's own settings
+// are. The player may choose other timings; a delay or period of 0 means no repeat.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -18,6 +19,8 @@ class KeyRepeat : public QObject {
   using Repeat = std::function<void(KeyCode code, int qtKey)>;
   explicit KeyRepeat(Repeat repeat);
 
+  // Takes effect from the next press.
+  void setTiming(int delayMs, int periodMs);
   void pressed(KeyCode code, int qtKey);
   void released(KeyCode code, int qtKey);
   void stop();
@@ -28,6 +31,8 @@ class KeyRepeat : public QObject {
 
   Repeat repeat_;
   QTimer timer_;
+  int delayMs_ = kRepeatDelayMs;
+  int periodMs_ = kRepeatPeriodMs;
   KeyCode code_ = kNoKeyCode;
   int qtKey_ = 0;
 };

@@ -82,6 +82,7 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
       joystick_(joystick),
       view_(new GameViewWidget(screen, this)),
       input_(game.settings, *this),
+      pad_(game.settings, *this),
       repeat_([this](KeyCode code, int qtKey) { input_.keyPressed(code, qtKey); }),
       keys_(releaseSettleMs(), [this](KeyCode code, int qtKey) { realKeyPressed(code, qtKey); },
             [this](KeyCode code, int qtKey) { realKeyReleased(code, qtKey); }) {
@@ -283,7 +284,10 @@ void MainWindow::realKeyPressed(KeyCode code, int qtKey) {
   view_->hideCursorUntilMouseMoves();
   const bool commandKey = commandKeyOf(qtKey) != CommandKey::None;
   // A command key acts once per press; it opens a dialog more often than not.
-  if (!commandKey) repeat_.pressed(code, qtKey);
+  if (!commandKey) {
+    repeat_.setTiming(game_.settings.repeatDelay, game_.settings.repeatRate);
+    repeat_.pressed(code, qtKey);
+  }
   input_.keyPressed(code, qtKey);
 }
 
@@ -302,6 +306,7 @@ void MainWindow::releaseDrop() { releaseDropKey(game_); }
 void MainWindow::releaseTurn() { releaseTurnKey(game_); }
 void MainWindow::pauseKey() { togglePause(game_); }
 void MainWindow::readyKey() { toggleReady(game_); }
+void MainWindow::padLost() { pausePadLost(game_); }
 
 void MainWindow::commandKey(CommandKey key) {
   letGoOfKeys();

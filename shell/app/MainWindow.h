@@ -12,6 +12,7 @@
 #include "shell/app/InputHandler.h"
 #include "shell/app/KeyRepeat.h"
 #include "shell/app/NetworkHooks.h"
+#include "shell/app/PadInput.h"
 
 namespace pilezo2 {
 
@@ -37,6 +38,7 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
 
   GameViewWidget& view() { return *view_; }
   InputHandler& input() { return input_; }
+  PadInput& pad() { return pad_; }
   void setNetworkHooks(NetworkHooks hooks) { hooks_ = std::move(hooks); }
 
   // Outer size minus client size: estimated before the window is shown (menu bar only),
@@ -90,6 +92,7 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   void pauseKey() override;
   void readyKey() override;
   void commandKey(CommandKey key) override;
+  void padLost() override;
 
   void keyPressed(QKeyEvent* event);
   void keyReleased(QKeyEvent* event);
@@ -119,6 +122,7 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   JoystickControl& joystick_;
   GameViewWidget* view_;
   InputHandler input_;
+  PadInput pad_;
   KeyRepeat repeat_;
   HeldKeys keys_;
   QTimer countdownTimer_;

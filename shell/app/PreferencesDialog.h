@@ -1,5 +1,6 @@
 #pragma once
-// Dialog 112, "Préférences": music volume, soft-drop delay and the two row messages.
+// Dialog 112, "Préférences": music and effects volumes, soft-drop delay, the left/right
+// key repeat, the landing outline and the two row messages.
 #include "shell/app/ShellDialog.h"
 
 namespace pilezo2 {

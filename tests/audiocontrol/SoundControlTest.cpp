@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "audio/control/ModulePath.h"
 #include "audio/control/SoundControl.h"
 #include "base/settings/Settings.h"
@@ -134,6 +136,50 @@ TEST_F(SoundControlFixture, EffectsOffPlayNothingAndOnPlayTheFile) {
   EXPECT_TRUE(sound_->effects().deviceOpen());
   ASSERT_TRUE(waitForBytes(kBytesPerSecond / 4));
   EXPECT_GT(loudest(heardSamples(0, heardBytes())), 1000);
+}
+
+// Two plays of one effect, the second at a quarter of the volume: the second is heard a
+// quarter as loud. The default volume plays the file's samples unchanged.
+TEST_F(SoundControlFixture, EffectVolumeScalesWhatIsHeard) {
+  const std::uintmax_t effectBytes = 44100 * 4 / 2;  // half a second: the effect lasts 0.12 s
+  sound_->playEffect("sons/Pose.wav");
+  ASSERT_TRUE(waitForBytes(effectBytes));
+  const int full = loudest(heardSamples(0, effectBytes));
+  ASSERT_GT(full, 1000);
+  const std::uintmax_t quietStart = heardBytes();
+  settings_.sfxVolume = 16;
+  sound_->playEffect("sons/Pose.wav");
+  ASSERT_TRUE(waitForBytes(quietStart + kInFlightBytes + effectBytes));
+  const int quiet = loudest(heardSamples(quietStart, heardBytes()));  // the first ended long before
+  EXPECT_NEAR(quiet, full / 4, full / 50);
+  settings_.sfxVolume = 0;
+  const std::uintmax_t silentStart = heardBytes();
+  sound_->playEffect("sons/Pose.wav");
+  ASSERT_TRUE(waitForBytes(silentStart + kInFlightBytes + effectBytes));
+  EXPECT_EQ(loudest(heardSamples(silentStart + kInFlightBytes, heardBytes())), 0);
+}
+
+TEST(EffectVolume, ScalesSixteenBitSamplesAndKeepsThemAtFullVolume) {
+  const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768, 64};
+  const auto bytesOf = [](const std::vector<std::int16_t>& s) {
+    std::vector<std::uint8_t> bytes(s.size() * 2);
+    std::memcpy(bytes.data(), s.data(), bytes.size());
+    return bytes;
+  };
+  const auto samplesOf = [](const std::vector<std::uint8_t>& b) {
+    std::vector<std::int16_t> s(b.size() / 2);
+    std::memcpy(s.data(), b.data(), b.size());
+    return s;
+  };
+  std::vector<std::uint8_t> pcm = bytesOf(samples);
+  audio::EffectPlayer::applyVolume(pcm, AUDIO_S16SYS, 64);
+  EXPECT_EQ(samplesOf(pcm), samples);
+  pcm = bytesOf(samples);
+  audio::EffectPlayer::applyVolume(pcm, AUDIO_S16SYS, 32);
+  EXPECT_EQ(samplesOf(pcm), (std::vector<std::int16_t>{0, 500, -500, 16383, -16384, 32}));
+  pcm = bytesOf(samples);
+  audio::EffectPlayer::applyVolume(pcm, AUDIO_S16SYS, 0);
+  EXPECT_EQ(samplesOf(pcm), std::vector<std::int16_t>(samples.size(), 0));
 }
 
 TEST_F(SoundControlFixture, MissingEffectFileOpensNothing) {

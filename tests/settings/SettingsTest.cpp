@@ -209,6 +209,42 @@ TEST_F(SettingsFileTest, WriteKeepsUnknownSectionsKeysAndMaster) {
   EXPECT_EQ(files, 1);
 }
 
+// The comfort settings and the pad bindings default to the game as it always played and
+// round-trip through the file; values are kept as they are, like every other key.
+TEST_F(SettingsFileTest, ComfortSettingsAndPadBindingsDefaultReadAndSave) {
+  const Settings defaults = load();
+  EXPECT_EQ(defaults.repeatDelay, 250);
+  EXPECT_EQ(defaults.repeatRate, 33);
+  EXPECT_EQ(defaults.ghost, 0);
+  EXPECT_EQ(defaults.sfxVolume, 64);
+  EXPECT_STREQ(defaults.padTurnLeft, "");
+  ASSERT_TRUE(saveSettings(defaults, path_));
+  for (const char* key : {"RepeatDelay=250", "RepeatRate=33", "Ghost=0", "SfxVolume=64", "PadMoveLeft=\n",
+                          "PadPause=\n"}) {
+    EXPECT_NE(read().find(key), std::string::npos) << key;
+  }
+  EXPECT_LT(read().find("SfxVolume"), read().find("[Netplay]"));
+  EXPECT_LT(read().find("PadPause"), read().find("[Prefs]"));
+
+  write("[Prefs]\nRepeatDelay=0\nRepeatRate=70000\nGhost=1\nSfxVolume=20\n"
+        "[Controls]\nPadTurnLeft=x\nPadPause=back\n");
+  Settings s = load();
+  EXPECT_EQ(s.repeatDelay, 0);
+  EXPECT_EQ(s.repeatRate, 70000 - 65536);
+  EXPECT_EQ(s.ghost, 1);
+  EXPECT_EQ(s.sfxVolume, 20);
+  EXPECT_STREQ(s.padTurnLeft, "x");
+  EXPECT_STREQ(s.padPause, "back");
+  s.sfxVolume = 7;
+  std::snprintf(s.padMoveFall, sizeof s.padMoveFall, "%s", "y");
+  ASSERT_TRUE(saveSettings(s, path_));
+  const Settings again = load();
+  EXPECT_EQ(again.sfxVolume, 7);
+  EXPECT_EQ(again.ghost, 1);
+  EXPECT_STREQ(again.padMoveFall, "y");
+  EXPECT_STREQ(again.padTurnLeft, "x");
+}
+
 TEST_F(SettingsFileTest, ValuesCannotAddLines) {
   Settings s = load();
   std::snprintf(s.netName, sizeof s.netName, "%s", "x\n[Game]\nNick=evil");
