@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "render/Colour.h"
+#include "base/files/FileExtension.h"
 #include "base/text/Cp1252.h"
 #include "render/GifDecoder.h"
 #include "render/Renderer.h"
@@ -25,7 +26,8 @@ std::string Renderer::skinPath(const char* folder, const char* name) const {
   if (text.find('/') != std::string_view::npos || text == ".." || text == ".") return {};
   std::string path = dataFolder_;
   if (!path.empty() && path.back() != '/') path += '/';
-  return path + folder + "/" + cp1252ToUtf8(text) + ".gif";
+  // Listed whatever the case of its extension, so opened the same way.
+  return pathOnDisk(path + folder + "/" + cp1252ToUtf8(text), ".gif");
 }
 
 // Loading a skin writes surfaces the game thread reads: one drawing sequence.
