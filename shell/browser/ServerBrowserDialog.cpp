@@ -321,8 +321,7 @@ void ServerBrowserDialog::addByHand() {
 
 void ServerBrowserDialog::disconnect() {
   game_.network->stopNetwork();
-  withTable(game_, [](PlayerTable& t) { t.playerCount = 1; });
-  game_.view->drawOpponents();
+  leaveNetworkGame(game_);
   button(kDisconnectId)->setEnabled(false);
   nick_->setFocus();
 }
