@@ -19,6 +19,7 @@
 #include "shell/app/ControlsDialog.h"
 #include "shell/app/CreateGameDialog.h"
 #include "shell/app/GameViewWidget.h"
+#include "shell/app/MenuLoop.h"
 #include "shell/app/NameBox.h"
 #include "shell/app/NewGameDialog.h"
 #include "shell/app/PreferencesDialog.h"
@@ -56,13 +57,8 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMainMenu(*menuBar());
   connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* a) { command(commandOf(a)); });
-  // An open menu pauses a solo game until it closes.
-  for (QAction* top : menuBar()->actions()) {
-    if (QMenu* popup = top->menu()) {
-      connect(popup, &QMenu::aboutToShow, this, [this] { autoPause(game_); });
-      connect(popup, &QMenu::aboutToHide, this, [this] { autoResume(game_); });
-    }
-  }
+  // An open menu pauses a solo game until the last menu closes.
+  new MenuLoop(*menuBar(), [this] { autoPause(game_); }, [this] { autoResume(game_); });
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) repeat_.stop();
