@@ -111,9 +111,11 @@ void buildControlsTemplate(QDialog& dialog) {
   auto* grid = new QGridLayout;
   int r = 0;
   for (const Row& row : rows) {
-    grid->addWidget(label(row.text), r, 0);
+    auto* text = label(row.text);
+    grid->addWidget(text, r, 0);
     auto* edit = named(new QLineEdit, row.id);
     edit->setReadOnly(true);
+    text->setBuddy(edit);
     grid->addWidget(edit, r++, 1);
   }
   auto* top = new QVBoxLayout(&dialog);

@@ -31,7 +31,9 @@ PreferencesDialog::PreferencesDialog(Game& game, QWidget* parent)
   dialogItem<QCheckBox>(*this, 1018)->setChecked(s.msgOths != 0);
   auto* delay = dialogItem<QLineEdit>(*this, 1019);
   delay->setMaxLength(kDelayDigits);
-  delay->setText(QString::number(s.downWait));
+  // Shown as OK would store it: a longer number from the file would otherwise lose its
+  // last digits to the length limit (1000 would read back as 100).
+  delay->setText(QString::number(std::min(s.downWait, kMaxDownWait)));
 }
 
 void PreferencesDialog::onOk() {
