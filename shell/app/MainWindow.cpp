@@ -57,8 +57,11 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMainMenu(*menuBar());
   connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* a) { command(commandOf(a)); });
-  // An open menu pauses a solo game until the last menu closes.
-  new MenuLoop(*menuBar(), [this] { autoPause(game_); }, [this] { autoResume(game_); });
+  // An open menu pauses a solo game until the last menu closes. An item that opened a
+  // dialog hands the pause on to it: the dialog's end resumes the game.
+  new MenuLoop(*menuBar(), [this] { autoPause(game_); }, [this] {
+    if (!game_.busy) autoResume(game_);
+  });
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) repeat_.stop();

@@ -269,6 +269,34 @@ TEST_F(Window, MovingFromMenuToMenuKeepsOnePause) {
   game.view = plugged;
 }
 
+// A menu item that opens a dialog keeps the game paused while the dialog is shown: the
+// menu closes first, but the dialog's end is what resumes the game.
+TEST_F(Window, ADialogOpenedFromTheMenuKeepsTheGamePaused) {
+  window.show();
+  startSoloGame();
+  QMenuBar& bar = *window.menuBar();
+  QAction* solo = findCommand(bar, kCmdSolo);
+  QMenu* partie = nullptr;
+  for (QAction* top : bar.actions()) {
+    if (top->menu() != nullptr && top->menu()->actions().contains(solo)) partie = top->menu();
+  }
+  ASSERT_NE(partie, nullptr);
+  bar.setActiveAction(partie->menuAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return partie->isVisible(); }));
+  PauseState during = PauseState::None;
+  testing::OnModal<NewGameDialog> look([&](NewGameDialog& d) {
+    QTest::qWait(50);  // whatever the closed menu left to do is done by now
+    during = game.pause;
+    d.reject();
+  });
+  QTest::mouseClick(partie, Qt::LeftButton, {}, partie->actionGeometry(solo).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return look.seen() == 1 && !game.busy; }));
+  EXPECT_EQ(during, PauseState::Auto);
+  QTest::qWait(30);
+  EXPECT_EQ(game.pause, PauseState::None);
+  EXPECT_TRUE(localPlaying(game));
+}
+
 TEST_F(Window, MusicMenuAucuneStopsTheMusic) {
   std::strcpy(game.settings.music, "Chanson");
   window.command(kCmdMusicBase);
