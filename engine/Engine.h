@@ -61,5 +61,7 @@ void pausePadLost(Game& game);
 void runGameOver(Game& game);
 void playWinAnimation(Game& game);
 void showScoreTable(Game& game, std::uint32_t score);
+// This copy's network game is over and no other game follows: back to the look of no game.
+void leaveNetworkGame(Game& game);
 
 }  // namespace pilezo2

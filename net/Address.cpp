@@ -4,39 +4,39 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
-#include <cstring>
+#include "base/settings/Settings.h"
 
 namespace pilezo2::net {
 
-void parseAddress(char* text, char* host, std::size_t hostBytes, std::uint16_t* port,
-                  std::uint16_t defaultPort) {
-  char* colon = std::strchr(text, ':');
-  std::uint16_t value = defaultPort;
-  if (colon != nullptr) {
-    *colon = '\0';
-    std::uint32_t digits = 0;
-    for (const char* p = colon + 1; *p >= '0' && *p <= '9'; ++p) digits = (digits * 10 + (*p - '0')) & 0xFFFFu;
-    value = static_cast<std::uint16_t>(digits);
-  }
-  if (hostBytes > 0) {
-    std::strncpy(host, text, hostBytes - 1);
-    host[hostBytes - 1] = '\0';
-  }
-  if (port != nullptr) *port = value;
+std::optional<HostPort> parseAddress(std::string_view text, std::uint16_t defaultPort) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return HostPort{std::string(text), defaultPort};
+  const auto port = portFromText(text.substr(colon + 1));
+  if (!port) return std::nullopt;
+  return HostPort{std::string(text.substr(0, colon)), *port};
 }
 
-int resolveHost(const char* text, in_addr* address) {
-  if (text[0] >= '0' && text[0] <= '9') {
-    address->s_addr = inet_addr(text);
-    return 0;
+bool lookupHost(const std::string& host, std::uint32_t& networkAddress) {
+  if (host.empty()) return false;
+  if (host[0] >= '0' && host[0] <= '9') {
+    in_addr parsed{};
+    if (inet_aton(host.c_str(), &parsed) == 0) return false;
+    networkAddress = parsed.s_addr;
+    return true;
   }
   addrinfo hints{};
   hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (getaddrinfo(text, nullptr, &hints, &found) != 0 || found == nullptr) return -1;
-  *address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return false;
+  networkAddress = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
   freeaddrinfo(found);
+  return true;
+}
+
+int resolveHost(const char* text, in_addr* address) {
+  std::uint32_t found = 0;
+  if (!lookupHost(text, found)) return -1;
+  address->s_addr = found;
   return 0;
 }
 

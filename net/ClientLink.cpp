@@ -55,8 +55,11 @@ void NetSession::connectThread(int socket, sockaddr_in address) {
       std::lock_guard<std::mutex> hold(table_.lock);
       cancelled = connectCancelled_;
     }
-    if (!cancelled) log(kRed, text::kServerNotFound);
     closeSocket(socket);
+    if (!cancelled) {
+      log(kRed, text::kServerNotFound);
+      leaveNetworkGame(game_);
+    }
     return;
   }
   {
@@ -112,7 +115,8 @@ void NetSession::receiveThread(int socket) {
     // under us, which the player hears of like any lost connection.
     // Stopped by a server's order (Full, Banned, a kick): the handler has said why.
     if (stoppedByOrder_) break;
-    bool failed = netStopped_;
+    const bool stoppedOutside = netStopped_;
+    bool failed = stoppedOutside;
     if (!failed) {
       const int ready = waitReadable(socket, timings.pollWaitMs);
       failed = ready < 0 || (ready > 0 && !serveServerInput());
@@ -120,12 +124,17 @@ void NetSession::receiveThread(int socket) {
     if (failed) {
       stopNetwork();
       log(kRed, text::kDisconnected);
-      stopGameThread(game_);
-      {
-        std::lock_guard<std::mutex> hold(table_.lock);
-        table_.playerCount = 1;
+      if (stoppedOutside) {
+        // The menu's disconnect or a new game: they set up what follows themselves.
+        stopGameThread(game_);
+        {
+          std::lock_guard<std::mutex> hold(table_.lock);
+          table_.playerCount = 1;
+        }
+        game_.view->drawOpponents();
+      } else {
+        leaveNetworkGame(game_);
       }
-      game_.view->drawOpponents();
       break;
     }
   }

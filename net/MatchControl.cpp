@@ -26,6 +26,15 @@ void copyName(char (&to)[kNameBytes], const char* from) {
   std::memset(to + length, 0, kNameBytes - length);
 }
 
+// The players in the game: the server's own and every connection that has said Hello.
+// A connection still waiting for its Hello (a status-page request, a port scan, a slow
+// client) is no player and never takes a player's place.
+int joinedPlayers(const PlayerTable& table) {
+  int joined = 1;
+  for (int i = 1; i < table.playerCount; ++i) joined += table.slots[i].id != 0 ? 1 : 0;
+  return joined;
+}
+
 int rowsIn(std::uint8_t flags) { return std::min<int>(flags & kRowsMask, kMaxRowsPerBatch); }
 
 void logRowsReceived(AfterLock& after, const char* name, int rows) {
@@ -176,7 +185,7 @@ std::uint8_t NetSession::nextFreeId() {
 }
 
 void NetSession::admit(int slot, const std::uint8_t* body, std::size_t size, AfterLock& after) {
-  if (table_.playerCount > table_.maxPlayers) {
+  if (joinedPlayers(table_) >= table_.maxPlayers) {
     sendToSlot(slot, buildJoinCode(JoinCode::Full));
     removeSlotLocked(slot, after);
     return;

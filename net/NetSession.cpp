@@ -117,11 +117,13 @@ int NetSession::joinServerAt(const char* host, std::uint16_t port) {
   address.sin_port = htons(port);
   if (resolveHost(host, &address.sin_addr) != 0) {
     log(kRed, text::kAddressNotFound);
+    leaveNetworkGame(game_);
     return -1;
   }
   const int link = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (link < 0) {
     log(kRed, text::kNoSocket);
+    leaveNetworkGame(game_);
     return -2;
   }
   setKeepAlive(link);
@@ -156,6 +158,8 @@ void NetSession::apply(AfterLock& after) {
   if (after.refreshView) refreshGameView(game_);
   if (after.showScores || (after.showScoresUnlessBusy && !game_.busy)) showScoreTable(game_, 0);
   if (after.startIfAllReady) startIfAllReady();
+  // A server's order ended this copy's game (Full, Banned, a kick): nothing follows it.
+  if (after.stopNetwork) leaveNetworkGame(game_);
 }
 
 }  // namespace pilezo2::net

@@ -10,8 +10,10 @@ constexpr const char* kPageStart =
     "<html><center><font size=4><b>Pilezo 2 web view</b></font><br/><br/><table border=1>";
 constexpr const char* kRowFormat = "<tr><td width=100>%s</td><td width=40 align=right>%d</td></tr>";
 constexpr const char* kPageEnd = "</table></center></html>\r\n";
+// The names keep their Windows-1252 bytes; a browser left to guess would show Latin-1
+// or UTF-8 replacement marks for the accented ones.
 constexpr const char* kHeaderFormat =
-    "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: %ld\r\n\r\n";
+    "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=windows-1252\r\nContent-Length: %ld\r\n\r\n";
 // A row with the longest escaped name (8 x "&quot;") and a 5-digit count fits easily.
 constexpr int kRowBytes = 160;
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "render/Colour.h"
+#include "base/files/FileExtension.h"
 #include "base/text/Cp1252.h"
 #include "render/GifDecoder.h"
 #include "render/Renderer.h"
@@ -23,11 +24,12 @@ std::string Renderer::skinPath(const char* folder, const char* name) const {
   const std::size_t length = strnlen(name, sizeof game_.settings.image);
   const std::string_view text(name, length);
   if (text.find('/') != std::string_view::npos || text == ".." || text == ".") return {};
-  const std::string file = cp1252ToUtf8(text) + ".gif";
-  if (dataFolder_.empty()) return game_.files.findDataFile(std::string(folder) + "/" + file);
+  const std::string stem = std::string(folder) + "/" + cp1252ToUtf8(text);
+  if (dataFolder_.empty()) return game_.files.findDataFile(stem + ".gif");
   std::string path = dataFolder_;
   if (path.back() != '/') path += '/';
-  return path + folder + "/" + file;
+  // Listed whatever the case of its extension, so opened the same way.
+  return pathOnDisk(path + stem, ".gif");
 }
 
 // Loading a skin writes surfaces the game thread reads: one drawing sequence.

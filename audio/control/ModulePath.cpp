@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/files/FileExtension.h"
 #include "base/text/Cp1252.h"
 
 namespace pilezo2::audio {
@@ -20,7 +21,8 @@ std::string modulePath(const char* name) {
   // The setting comes from a file the user can edit: a name with a separator could point
   // outside the music folder, and no menu item ever has one.
   if (length == 0 || length > kMaxNameLength || std::strpbrk(name, "/\\") != nullptr) return {};
-  return cp1252ToUtf8(std::string(kMusicFolder) + name + kModuleExtension);
+  // Listed whatever the case of its extension, so opened the same way.
+  return pathOnDisk(cp1252ToUtf8(std::string(kMusicFolder) + name), kModuleExtension);
 }
 
 }  // namespace pilezo2::audio

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/files/FileExtension.h"
+
 namespace pilezo2 {
 namespace {
 
@@ -95,11 +97,18 @@ std::string FileLocations::findDataFile(const std::string& relativePath) const {
   const std::string kind = relativePath.substr(0, slash);
   const std::string rest = relativePath.substr(slash + 1);
   const std::vector<std::string> folders = dataFolders(kind);
+  // Folders are listed whatever the case of an extension, so a listed name is opened the
+  // same way.
+  const std::size_t dot = rest.rfind('.');
+  const auto onDisk = [&](const std::string& folder) {
+    if (dot == std::string::npos) return join(folder, rest);
+    return pathOnDisk(join(folder, rest.substr(0, dot)), rest.substr(dot));
+  };
   for (std::size_t i = 0; i + 1 < folders.size(); ++i) {
-    const std::string candidate = join(folders[i], rest);
+    const std::string candidate = onDisk(folders[i]);
     if (isFile(candidate)) return candidate;
   }
-  return join(folders.back(), rest);
+  return onDisk(folders.back());
 }
 
 bool holdsGameData(const std::string& folder) {

@@ -37,12 +37,25 @@ bool isComment(const std::string& line) {
   return !text.empty() && (text.front() == ';' || text.front() == '#');
 }
 
-// A value must stay on its line, or it would write keys of its own into the file.
-std::string oneLine(const std::string& value) {
+bool quoted(const std::string& text) {
+  return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
+}
+
+// The profile reader hands back a value written in quotes without them: Music="Aucune"
+// is the name Aucune.
+std::string unquoted(const std::string& text) {
+  return quoted(text) ? text.substr(1, text.size() - 2) : text;
+}
+
+// A value must stay on its line, or it would write keys of its own into the file. One
+// that reading would change (quoted itself, or with blanks at an end) goes in quotes, so
+// it reads back as it was.
+std::string storedValue(const std::string& value) {
   std::string out = value;
   for (char& c : out) {
     if (c == '\n' || c == '\r') c = ' ';
   }
+  if (quoted(out) || trimmed(out) != out) return '"' + out + '"';
   return out;
 }
 }  // namespace
@@ -97,11 +110,11 @@ std::optional<std::string> IniFile::get(const std::string& section, const std::s
   const auto at = findKey(*range, key);
   if (!at) return std::nullopt;
   const std::string& line = lines_[*at];
-  return trimmed(line.substr(line.find('=') + 1));
+  return unquoted(trimmed(line.substr(line.find('=') + 1)));
 }
 
 void IniFile::set(const std::string& section, const std::string& key, const std::string& value) {
-  const std::string line = key + "=" + oneLine(value);
+  const std::string line = key + "=" + storedValue(value);
   const auto range = findSection(section);
   if (!range) {
     if (!lines_.empty() && !trimmed(lines_.back()).empty()) lines_.push_back("");

@@ -48,6 +48,14 @@ void readInteger(const IniFile& ini, const char* section, const char* key, Field
   field = static_cast<Field>(strToInt(text));
 }
 
+// A port is the one integer key that is not cut to its width: a wrapped port (70000 as
+// 4464) would open a game where nobody looks for it. Anything but 1..65535: the default.
+void readPort(const IniFile& ini, const char* section, const char* key, std::uint16_t& field) {
+  const auto value = ini.get(section, key);
+  if (!value) return;
+  if (const auto port = portFromText(*value)) field = *port;
+}
+
 template <class Field>
 void writeInteger(IniFile& ini, const char* section, const char* key, Field field) {
   char text[kIntegerText];
@@ -78,6 +86,18 @@ void removeSpaces(char* text) {
     if (*in != ' ') *out++ = *in;
   }
   *out = '\0';
+}
+
+std::optional<std::uint16_t> portFromText(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > kHighestPort) return std::nullopt;  // before it could overflow
+  }
+  if (value < kLowestPort) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
 }
 
 std::string localHostName() {
@@ -143,7 +163,7 @@ void loadSettingsText(Settings& settings, const char* hostName, const WindowMetr
   readInteger(ini, "Prefs", "Ghost", settings.ghost);
   readInteger(ini, "Prefs", "SfxVolume", settings.sfxVolume);
   readText(ini, "Netplay", "Name", settings.netName);
-  readInteger(ini, "Netplay", "Port", settings.port);
+  readPort(ini, "Netplay", "Port", settings.port);
   readInteger(ini, "Netplay", "Public", settings.isPublic);
   readInteger(ini, "Netplay", "Players", settings.players);
   readInteger(ini, "Netplay", "Level", settings.netLevel);

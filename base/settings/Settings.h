@@ -1,7 +1,9 @@
 #pragma once
 // Every key of Pilezo2.ini, at the width it is kept in memory. Texts are Windows-1252.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace pilezo2 {
 
@@ -12,6 +14,11 @@ inline constexpr const char* kNoMusic = "Aucune";
 // No directory until the player names one in Netplay/Master: an empty address means
 // nothing is registered or asked, and the Internet list stays empty.
 inline constexpr const char* kDefaultMaster = "";
+// The TCP and UDP ports a player may name; anything else is refused, never wrapped.
+inline constexpr std::int32_t kLowestPort = 1;
+inline constexpr std::int32_t kHighestPort = 65535;
+// What a dialog says of a port it refuses.
+inline constexpr const char* kPortMessage = "Le port doit \xeatre compris entre 1 et 65535.";
 
 struct Settings {
   // [Game]
@@ -97,6 +104,8 @@ std::string settingsText(const Settings& settings, const std::string& fileText);
 // Optional minus sign, then digits up to the first other character; anything else is 0.
 std::int32_t strToInt(const char* text);
 void removeSpaces(char* text);
+// A port written as decimal digits and nothing else, 1..65535; nothing otherwise.
+std::optional<std::uint16_t> portFromText(std::string_view text);
 std::string localHostName();
 
 }  // namespace pilezo2

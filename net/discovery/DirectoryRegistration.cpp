@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "net/discovery/AddressText.h"
+#include "net/Address.h"
 #include "net/discovery/LanResponder.h"
 #include "net/discovery/UdpSocket.h"
 
@@ -22,15 +22,15 @@ bool registerWithDirectory(const DiscoveryConfig& config, const Settings& settin
                            PlayerTable& players, std::uint16_t gamePort, bool registering) {
   if (settings.isPublic == 0) return false;
   const std::string master(settings.master, strnlen(settings.master, sizeof settings.master));
-  const discovery::HostPort directory = discovery::splitAddress(master, config.directoryPort);
+  const auto directory = net::parseAddress(master, config.directoryPort);
   std::uint32_t address = 0;
-  if (!discovery::lookupHost(directory.host, address)) return false;
+  if (!directory || !net::lookupHost(directory->host, address)) return false;
   int socket = discovery::openUdpSocket(false);
   if (socket == discovery::kNoSocket) return false;
   std::uint8_t datagram[kMaxRegistrationBytes];
   const std::size_t length = buildRegistrationFor(settings, players, gamePort, registering,
                                                   datagram);
-  discovery::sendDatagram(socket, address, directory.port, datagram, length);
+  discovery::sendDatagram(socket, address, directory->port, datagram, length);
   discovery::closeUdpSocket(socket);
   return true;
 }

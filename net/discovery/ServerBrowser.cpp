@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "net/Address.h"
 #include "net/discovery/AddressText.h"
 #include "net/discovery/UdpSocket.h"
 
@@ -43,23 +44,26 @@ void sendLanQuery(const BrowserSockets& browser, const DiscoveryConfig& config) 
 
 void sendDirectoryRequest(const BrowserSockets& browser, const DiscoveryConfig& config,
                           const char* master) {
-  const discovery::HostPort directory =
-      discovery::splitAddress(std::string(master, strnlen(master, 31)), config.directoryPort);
+  const auto directory = net::parseAddress(std::string_view(master, strnlen(master, 31)),
+                                           config.directoryPort);
   std::uint32_t address = 0;
-  if (!discovery::lookupHost(directory.host, address)) return;
-  sendOneByte(browser.sockets[DirectorySocket], address, directory.port, kListRequestByte);
+  if (!directory || !net::lookupHost(directory->host, address)) return;
+  sendOneByte(browser.sockets[DirectorySocket], address, directory->port, kListRequestByte);
 }
 
 void sendRefreshQuery(const BrowserSockets& browser, const DiscoveryConfig& config,
                       const std::string& host) {
   std::uint32_t address = 0;
-  if (!discovery::lookupHost(host, address)) return;
+  if (!net::lookupHost(host, address)) return;
   sendOneByte(browser.sockets[RefreshSocket], address, config.udpPort, kQueryByte);
 }
 
 void sendRowRefresh(const BrowserSockets& browser, const DiscoveryConfig& config,
                     const ServerRow& row) {
-  sendRefreshQuery(browser, config, discovery::splitAddress(row.address, kDiscoveryPort).host);
+  // A row whose port is no port names no game: nothing is asked of it.
+  if (const auto server = net::parseAddress(row.address, kDiscoveryPort)) {
+    sendRefreshQuery(browser, config, server->host);
+  }
 }
 
 void startBrowserReceive(BrowserSockets& browser, BrowserRowSink& sink) {
@@ -112,9 +116,9 @@ void browserReceiveThread(BrowserSockets& browser, BrowserRowSink& sink) {
 }
 
 bool rowMatchesRefresh(const std::string& address, const RefreshReply& reply) {
-  const discovery::HostPort target = discovery::splitAddress(address, kDiscoveryPort);
+  const auto target = net::parseAddress(address, kDiscoveryPort);
   std::uint32_t resolved = 0;
-  return target.port == reply.game.port && discovery::lookupHost(target.host, resolved) &&
+  return target && target->port == reply.game.port && net::lookupHost(target->host, resolved) &&
          resolved == reply.sender;
 }
 

@@ -114,9 +114,11 @@ void buildControlsTemplate(QDialog& dialog) {
   grid->addWidget(label("Manette"), 0, 2);
   int r = 1;
   for (const Row& row : rows) {
-    grid->addWidget(label(row.text), r, 0);
+    auto* text = label(row.text);
+    grid->addWidget(text, r, 0);
     auto* edit = named(new QLineEdit, row.id);
     edit->setReadOnly(true);
+    text->setBuddy(edit);
     grid->addWidget(edit, r, 1);
     // A pad button binds while either edit of its row has the focus; Tab keeps going
     // from key to key, and a click reaches the pad edit (where Delete unbinds).

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Game.h"
 #include "resources/templates/DialogTemplates.h"
+#include "shell/app/DialogMessages.h"
 #include "shell/app/JoystickControl.h"
 #include "shell/app/PadButtons.h"
 #include "base/text/QtCp1252.h"
@@ -26,6 +28,7 @@ constexpr std::array<PadAction, 7> kPadActions = {PadAction::MoveLeft, PadAction
 constexpr int kJoystickBox = 1016;
 constexpr int kPadNameLabel = 1018;
 constexpr std::size_t kPadBindingBytes = sizeof Settings{}.padPause;
+constexpr int kKeyMessageBytes = 128;
 
 }  // namespace
 
@@ -110,12 +113,37 @@ bool ControlsDialog::eventFilter(QObject* watched, QEvent* event) {
   const KeyCode code = keyCodeOf(*key);
   if (code == kNoKeyCode) return false;
   for (int i = 0; i < kKeyCount; ++i) {
-    if (watched == dialogItem<QLineEdit>(*this, kEditIds[i])) {
-      keys_[i] = code;
-      showKey(i);
+    if (watched != dialogItem<QLineEdit>(*this, kEditIds[i])) continue;
+    // One key for two actions would leave one of them out of reach.
+    const int holder = actionUsing(code, i);
+    if (holder >= 0) {
+      refuseKey(holder);
+      return false;
     }
+    keys_[i] = code;
+    showKey(i);
   }
   return false;
+}
+
+int ControlsDialog::actionUsing(KeyCode code, int except) const {
+  for (int j = 0; j < kKeyCount; ++j) {
+    if (j != except && keys_[j] == code) return j;
+  }
+  return -1;
+}
+
+// The action is named by its label in the dialog, without the colon.
+void ControlsDialog::refuseKey(int holder) {
+  const QWidget* edit = dialogItem<QLineEdit>(*this, kEditIds[holder]);
+  QString name;
+  for (const QLabel* label : findChildren<QLabel*>()) {
+    if (label->buddy() == edit) name = label->text();
+  }
+  while (name.endsWith(' ') || name.endsWith(':')) name.chop(1);
+  char message[kKeyMessageBytes];
+  std::snprintf(message, sizeof message, kKeyInUseMessage, toCp1252(name).constData());
+  warn(message);
 }
 
 void ControlsDialog::onOk() {

@@ -27,6 +27,9 @@ class ControlsDialog : public ShellDialog {
  private:
   static constexpr int kKeyCount = 7;
   void showKey(int index);
+  // The other action bound to `code`, or -1.
+  int actionUsing(KeyCode code, int except) const;
+  void refuseKey(int holder);
   std::uint16_t* setting(int index);
   void showPadButtons();
   void showPadName();

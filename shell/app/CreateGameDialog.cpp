@@ -8,6 +8,7 @@
 #include "engine/TableAccess.h"
 #include "resources/templates/DialogTemplates.h"
 #include "shell/app/DialogMessages.h"
+#include "base/settings/Settings.h"
 #include "base/text/QtCp1252.h"
 
 namespace pilezo2 {
@@ -63,7 +64,11 @@ void CreateGameDialog::onOk() {
   if (name.isEmpty()) return warn(kGameNameMessage);
   toCp1252(name, s.netName, sizeof s.netName);
 
-  s.port = static_cast<std::uint16_t>(numberIn(dialogItem<QLineEdit>(*this, 1001), kPortDigits));
+  // The whole text must be a port: 70000 would listen on 4464 once cut to 16 bits, and
+  // 123456 on 12345 once cut to five digits, neither where the players would look.
+  const auto port = portFromText(toCp1252(dialogItem<QLineEdit>(*this, 1001)->text()).toStdString());
+  if (!port) return warn(kPortMessage);
+  s.port = *port;
   s.isPublic = dialogItem<QCheckBox>(*this, 1003)->isChecked() ? 1 : 0;
 
   const int players = numberIn(dialogItem<QComboBox>(*this, 1007), kComboDigits);

@@ -23,6 +23,7 @@
 #include "shell/app/ControlsDialog.h"
 #include "shell/app/CreateGameDialog.h"
 #include "shell/app/GameViewWidget.h"
+#include "shell/app/MenuLoop.h"
 #include "shell/app/NameBox.h"
 #include "shell/app/NewGameDialog.h"
 #include "shell/app/PreferencesDialog.h"
@@ -92,16 +93,14 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
   setCentralWidget(view_);
   buildMainMenu(*menuBar());
   connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* a) { command(commandOf(a)); });
-  // An open menu pauses a solo game until it closes.
-  for (QAction* top : menuBar()->actions()) {
-    if (QMenu* popup = top->menu()) {
-      connect(popup, &QMenu::aboutToShow, this, [this] {
-        letGoOfKeys();
-        autoPause(game_);
-      });
-      connect(popup, &QMenu::aboutToHide, this, [this] { autoResume(game_); });
-    }
-  }
+  // An open menu pauses a solo game until the last menu closes. An item that opened a
+  // dialog hands the pause on to it: the dialog's end resumes the game.
+  new MenuLoop(*menuBar(), [this] {
+    letGoOfKeys();
+    autoPause(game_);
+  }, [this] {
+    if (!game_.busy) autoResume(game_);
+  });
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) letGoOfKeys();

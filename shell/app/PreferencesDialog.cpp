@@ -44,7 +44,9 @@ PreferencesDialog::PreferencesDialog(Game& game, QWidget* parent)
   dialogItem<QCheckBox>(*this, 1018)->setChecked(s.msgOths != 0);
   auto* delay = dialogItem<QLineEdit>(*this, 1019);
   delay->setMaxLength(kDelayDigits);
-  delay->setText(QString::number(s.downWait));
+  // Shown as OK would store it: a longer number from the file would otherwise lose its
+  // last digits to the length limit (1000 would read back as 100).
+  delay->setText(QString::number(std::min(s.downWait, kMaxDownWait)));
   auto* effects = dialogItem<QSlider>(*this, kEffectsVolumeSlider);
   effects->setRange(0, kMaxVolume);
   effects->setTickInterval(kVolumeTicks);
@@ -52,7 +54,8 @@ PreferencesDialog::PreferencesDialog(Game& game, QWidget* parent)
   for (const auto& [id, value] : {std::pair{kRepeatDelayEdit, s.repeatDelay}, std::pair{kRepeatRateEdit, s.repeatRate}}) {
     auto* edit = dialogItem<QLineEdit>(*this, id);
     edit->setMaxLength(kRepeatDigits);
-    edit->setText(QString::number(value));
+    // Capped as OK caps it, for the same reason as the drop delay.
+    edit->setText(QString::number(std::min(value, kMaxRepeatMs)));
   }
   dialogItem<QCheckBox>(*this, kGhostBox)->setChecked(s.ghost != 0);
 }

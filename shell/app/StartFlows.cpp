@@ -28,8 +28,7 @@ void startJoinFlow(Game& game, const std::string& address, std::uint16_t port) {
 
 void disconnectFlow(Game& game) {
   game.network->stopNetwork();
-  withTable(game, [](PlayerTable& t) { t.playerCount = 1; });
-  game.view->drawOpponents();
+  leaveNetworkGame(game);
 }
 
 }  // namespace pilezo2

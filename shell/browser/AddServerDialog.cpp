@@ -3,8 +3,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
+#include "net/Address.h"
 #include "shell/browser/DialogUnits.h"
 #include "base/settings/Settings.h"
 #include "base/text/QtCp1252.h"
@@ -95,7 +97,12 @@ void AddServerDialog::onOk() {
   removeSpaces(buffer);
   address_ = buffer;
   // Nothing left: the dialog stays open for another try.
-  if (!address_.empty()) accept();
+  if (address_.empty()) return;
+  if (!net::parseAddress(address_, net::kDefaultGamePort)) {
+    QMessageBox::warning(this, fromCp1252("Erreur"), fromCp1252(kPortMessage));
+    return;
+  }
+  accept();
 }
 
 }  // namespace pilezo2::browser

@@ -5,13 +5,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <cstring>
 
+#include "engine/Engine.h"
 #include "engine/TableAccess.h"
-#include "net/discovery/AddressText.h"
+#include "net/Address.h"
 #include "net/discovery/Favourites.h"
 #include "shell/browser/AddServerDialog.h"
 #include "shell/browser/DialogUnits.h"
@@ -265,9 +267,14 @@ void ServerBrowserDialog::join() {
   syncSelection();
   const int selected = lists_.selected[currentList_];
   if (selected < 0) return;
-  const discovery::HostPort server =
-      discovery::splitAddress(lists_.rows[currentList_][selected].address, kDiscoveryPort);
-  joinTarget_ = JoinTarget{server.host, server.port};
+  // A row from the file or typed by hand may name a port no game can have: the player
+  // is told, and nothing is opened on a port wrapped to 16 bits.
+  const auto server = net::parseAddress(lists_.rows[currentList_][selected].address, kDiscoveryPort);
+  if (!server) {
+    QMessageBox::warning(this, fromCp1252("Erreur"), fromCp1252(kPortMessage));
+    return;
+  }
+  joinTarget_ = JoinTarget{server->host, server->port};
   char name[kNameBytes] = {};
   toCp1252(nick_->text(), name, sizeof name);
   std::memcpy(game_.settings.nick, name, sizeof name);
@@ -314,8 +321,7 @@ void ServerBrowserDialog::addByHand() {
 
 void ServerBrowserDialog::disconnect() {
   game_.network->stopNetwork();
-  withTable(game_, [](PlayerTable& t) { t.playerCount = 1; });
-  game_.view->drawOpponents();
+  leaveNetworkGame(game_);
   button(kDisconnectId)->setEnabled(false);
   nick_->setFocus();
 }

@@ -28,7 +28,9 @@ QTreeWidget* makeServerListView(int id, QWidget* parent) {
     view->setColumnWidth(column, kColumnWidths[column]);
   }
   view->header()->setSectionsClickable(false);
-  view->header()->setStretchLastSection(false);
+  // The last column takes what the first three leave, so "Param\xe8tres" and its values
+  // are never cut while the list has room.
+  view->header()->setStretchLastSection(true);
   view->setSortingEnabled(false);
   view->setRootIsDecorated(false);
   view->setItemsExpandable(false);

@@ -212,6 +212,16 @@ TEST_F(SoundControlState, MissingModuleGivesSilenceAndEveryStartTriesAgain) {
   EXPECT_TRUE(sound_->music().moduleLoaded());
 }
 
+// The music menu lists "Forte.XM" as Forte; choosing it must load that file.
+TEST_F(SoundControlState, ModuleWithAnUpperCaseExtensionLoads) {
+  fs::copy_file(std::string("musiques/") + kModuleName + ".xm", "musiques/Forte.XM");
+  std::strcpy(settings_.music, "Forte");
+  sound_->startMusic();
+  EXPECT_TRUE(sound_->music().moduleLoaded());
+  EXPECT_EQ(audio::modulePath("Forte"), "musiques/Forte.XM");
+  EXPECT_EQ(audio::modulePath("forte"), "musiques/forte.xm") << "the name keeps its case";
+}
+
 TEST_F(SoundControlState, RestartKeepsTheLoadedModuleAndResetsTheVolume) {
   settings_.volume = 80;  // above the dialog's range: passed on unchanged
   sound_->startMusic();

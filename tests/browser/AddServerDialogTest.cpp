@@ -2,6 +2,7 @@
 // spaces only keeps the dialog open.
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "shell/browser/AddServerDialog.h"
@@ -66,6 +67,34 @@ TEST_F(AddServer, AnEmptyAddressLetsTheDialogTakeAnotherTry) {
   clickOk(dialog);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.address(), "192.168.0.1");
+}
+
+// A typed port outside 1..65535, or one that is no number, is refused with a warning
+// captioned "Erreur"; the dialog stays open for another try.
+TEST_F(AddServer, APortOutOfRangeIsRefusedWithAWarning) {
+  for (const char* typed : {"127.0.0.1:99999", "127.0.0.1:70000", "127.0.0.1:0", "h:", "h:12ab"}) {
+    SCOPED_TRACE(typed);
+    AddServerDialog dialog(nullptr);
+    dialog.show();
+    dialog.addressEdit().setText(typed);
+    QString caption, text;
+    testing::OnModal<QMessageBox> box([&](QMessageBox& shown) {
+      caption = shown.windowTitle();
+      text = shown.text();
+      shown.accept();
+    });
+    clickOk(dialog);
+    EXPECT_EQ(box.seen(), 1);
+    EXPECT_EQ(caption, "Erreur");
+    EXPECT_EQ(text, QString::fromLatin1("Le port doit \xeatre compris entre 1 et 65535."));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+  }
+  AddServerDialog dialog(nullptr);
+  dialog.show();
+  dialog.addressEdit().setText("127.0.0.1:65535");
+  clickOk(dialog);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(AddServer, CancelClosesWithoutAnAddress) {

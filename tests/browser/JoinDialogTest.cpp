@@ -2,6 +2,7 @@
 // its row shows the sender's address and the game's TCP port, and joining that row
 // gives both back to the caller.
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -75,6 +76,46 @@ TEST(JoinDialog, ALocalServerIsListedAndJoiningItsRowGivesItsAddressAndGamePort)
   loadList(saved, LocalNetwork, options.favouritesPath);
   ASSERT_EQ(saved.rows[LocalNetwork].size(), 1u);
   EXPECT_EQ(saved.rows[LocalNetwork][0].address, "127.0.0.1:6000");
+}
+
+// A favourite whose port is out of range is refused with a warning captioned "Erreur",
+// the browser stays open and nothing is joined; a good row still joins afterwards.
+TEST(JoinDialog, AFavouriteWithAPortOutOfRangeIsRefusedAndTheBrowserStaysOpen) {
+  testing::testApplication();
+  testing::TempFolder folder;
+  BrowserOptions options;
+  options.favouritesPath = folder.file("Pilezo2.srv");
+  std::strcpy(options.discovery.broadcastAddress, "127.0.0.1");
+  BrowserLists lists;
+  lists.rows[Favourites] = {{"Loin", "127.0.0.1:99999", "", ""}, {"Vide", "127.0.0.1:", "", ""},
+                            {"Bon", "127.1:6000", "", ""}};
+  testing::writeFavourites(options.favouritesPath, lists);
+  Game game;
+
+  QStringList warnings;
+  testing::OnModal<QMessageBox> box([&warnings](QMessageBox& shown) {
+    warnings << shown.windowTitle() + "|" + shown.text();
+    shown.accept();
+  });
+  bool stayedOpen = true;
+  testing::OnModal<ServerBrowserDialog> browse([&](ServerBrowserDialog& dialog) {
+    QTreeWidget& favourites = dialog.listView(Favourites);
+    for (int row = 0; row < 2; ++row) {
+      favourites.setCurrentItem(favourites.topLevelItem(row));
+      box.rearm();
+      dialog.findChild<QPushButton*>(QString::number(kJoinId))->click();
+      stayedOpen = stayedOpen && dialog.isVisible() && dialog.joinTarget().port == 0;
+    }
+    favourites.setCurrentItem(favourites.topLevelItem(2));
+    dialog.findChild<QPushButton*>(QString::number(kJoinId))->click();
+  });
+  JoinTarget target;
+  ASSERT_TRUE(runJoinDialog(nullptr, game, options, target));
+  const QString expected = QString::fromLatin1("Erreur|Le port doit \xeatre compris entre 1 et 65535.");
+  EXPECT_EQ(warnings, (QStringList{expected, expected}));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(target.address, "127.1");
+  EXPECT_EQ(target.port, 6000);
 }
 
 TEST(JoinDialog, ClosingGivesNoTarget) {

@@ -86,11 +86,26 @@ TEST_F(ServerBrowser, OpensOnTheFavouritesWithTheLocalName) {
     EXPECT_EQ(v.selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_FALSE(v.header()->sectionsClickable());
     const char* headings[] = {"Nom", "Adresse", "Joueurs", "Param\xe8tres"};
-    const int widths[] = {136, 136, 50, 70};
+    const int widths[] = {136, 136, 50};
     for (int column = 0; column < 4; ++column) {
       EXPECT_EQ(v.headerItem()->text(column), QString::fromLatin1(headings[column]));
-      EXPECT_EQ(v.columnWidth(column), widths[column]);
+      if (column < 3) EXPECT_EQ(v.columnWidth(column), widths[column]);
     }
+  }
+}
+
+// The last column reaches the list's right edge, so its heading and the widest value it
+// holds are shown whole.
+TEST_F(ServerBrowser, ParametersColumnStretchesToTheListsWidth) {
+  ServerBrowserDialog& d = open();
+  for (int list = 0; list < kBrowserLists; ++list) {
+    QTreeWidget& v = d.listView(list);
+    v.show();
+    QCoreApplication::processEvents();
+    const int last = v.columnWidth(3);
+    EXPECT_EQ(v.columnWidth(0) + v.columnWidth(1) + v.columnWidth(2) + last, v.viewport()->width());
+    EXPECT_GE(last, v.header()->sectionSizeHint(3)) << "the heading is cut";
+    EXPECT_GE(last, v.fontMetrics().horizontalAdvance("N=20/H=15")) << "a value is cut";
   }
   auto* nick = d.findChild<QLineEdit*>(QString::number(kNickEditId));
   EXPECT_EQ(nick->text(), "Alice");
@@ -273,7 +288,7 @@ TEST_F(ServerBrowser, JoinTakesTheSelectedRowAndTheNickname) {
   };
   const Case cases[] = {{"10.0.0.1", "10.0.0.1", 5002},
                         {"pilezo.exemple.org:6000", "pilezo.exemple.org", 6000},
-                        {"10.0.0.2:", "10.0.0.2", 0}};
+                        {"10.0.0.2:65535", "10.0.0.2", 65535}};  // "10.0.0.2:" is refused
   for (const Case& c : cases) {
     BrowserLists lists;
     lists.rows[Favourites] = {row("A", c.address)};

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "tests/discovery/RowPrinter.h"
-#include "net/discovery/AddressText.h"
+#include "net/Address.h"
 #include "net/discovery/LanResponder.h"
 #include "net/discovery/ServerBrowser.h"
 #include "tests/discovery/Loopback.h"
@@ -93,7 +93,7 @@ TEST_F(LanDiscovery, BrowserListsTheServerWithItsAddressAndGamePort) {
   EXPECT_EQ(rows[0].first, LocalNetwork);
   EXPECT_EQ(rows[0].second, (ServerRow{"Partie", "127.0.0.1:6000", "3/8", "N=05/H=02"}));
   // Joining the row connects to the game's TCP port, not the discovery port.
-  EXPECT_EQ(discovery::splitAddress(rows[0].second.address, kDiscoveryPort).port, 6000);
+  EXPECT_EQ(net::parseAddress(rows[0].second.address, kDiscoveryPort)->port, 6000);
 
   BrowserLists lists;
   appendRow(lists, LocalNetwork, rows[0].second);
@@ -139,7 +139,8 @@ TEST(RefreshMatching, AddressWithoutPortMatchesOnlyPort5002) {
   const Case cases[] = {
       {"127.0.0.1", 5002, true},      {"127.0.0.1", 6000, false},
       {"127.0.0.1:6000", 6000, true}, {"127.0.0.1:6000", 5002, false},
-      {"127.0.0.2:5002", 5002, false}, {"127.0.0.1:abc", 0, true},
+      {"127.0.0.2:5002", 5002, false}, {"127.0.0.1:abc", 0, false},
+      {"127.1:6000", 6000, true},     {"127.0.0.1:71536", 6000, false},
       {"", 5002, false},              {"999.1.1.1", 5002, false},
   };
   for (const Case& c : cases) {
@@ -148,22 +149,21 @@ TEST(RefreshMatching, AddressWithoutPortMatchesOnlyPort5002) {
   }
 }
 
-TEST(AddressText, SplitsHostAndPortLikeTheJoinFlow) {
-  struct Case {
-    const char* text;
-    const char* host;
-    std::uint16_t port;
-  };
-  const Case cases[] = {
-      {"192.168.0.1", "192.168.0.1", 5002}, {"serveur:6000", "serveur", 6000},
-      {"h:", "h", 0},                       {"h:70000", "h", 4464},
-      {"h:12ab", "h", 12},                  {"a:1:2", "a", 1},
-  };
-  for (const Case& c : cases) {
-    const auto split = discovery::splitAddress(c.text, 5002);
-    EXPECT_EQ(split.host, c.host) << c.text;
-    EXPECT_EQ(split.port, c.port) << c.text;
+// The same address text reads the same for refreshing as for joining: "127.1" is asked,
+// and a row whose port is no port is not asked at all.
+TEST(RowRefresh, RowsAreReadLikeTheJoinReadsThem) {
+  Probe responder;
+  DiscoveryConfig config;
+  config.udpPort = responder.port();
+  BrowserSockets browser;
+  ASSERT_TRUE(openBrowserSockets(browser));
+  for (const char* address : {"127.0.0.1:99999", "127.0.0.1:0", "127.0.0.1:abc"}) {
+    sendRowRefresh(browser, config, ServerRow{"x", address, "", ""});
+    EXPECT_TRUE(responder.receive(200).empty()) << address;
   }
+  sendRowRefresh(browser, config, ServerRow{"x", "127.1:6000", "", ""});
+  EXPECT_EQ(responder.receive(), (Bytes{kQueryByte}));
+  closeBrowserSockets(browser);
 }
 
 }  // namespace

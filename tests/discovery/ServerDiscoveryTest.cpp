@@ -10,7 +10,7 @@
 
 #include "engine/Game.h"
 #include "net/NetSession.h"
-#include "net/discovery/AddressText.h"
+#include "net/Address.h"
 #include "net/discovery/DirectoryRegistration.h"
 #include "net/discovery/ServerDiscovery.h"
 #include "tests/discovery/Loopback.h"
@@ -129,9 +129,10 @@ TEST_F(ServerBeingFound, BrowserFindsTheGameAndJoiningTheRowReachesIt) {
   EXPECT_EQ(row.address, "127.0.0.1:" + std::to_string(gamePort));
   EXPECT_EQ(row.players, "1/8");
 
-  const auto target = discovery::splitAddress(row.address, kDiscoveryPort);
+  const auto target = net::parseAddress(row.address, kDiscoveryPort);
+  ASSERT_TRUE(target.has_value());
   joiner.players.maxPlayers = 1;
-  ASSERT_EQ(joining.joinServerAt(target.host.c_str(), target.port), 0);
+  ASSERT_EQ(joining.joinServerAt(target->host.c_str(), target->port), 0);
   EXPECT_TRUE(eventually([&] {
     std::lock_guard hold(game.players.lock);
     return game.players.playerCount == 2 && std::strcmp(game.players.slots[1].name, "Bob") == 0;

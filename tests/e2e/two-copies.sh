@@ -6,8 +6,7 @@
 #  2. Anne creates a public game registered with a running directory program; Bruno
 #     finds it in the Internet list and joins it.
 # Each pair stays in its game until this script has read the server's status page. The
-# page is asked for only once both have joined: a request is a connection, and while it
-# holds a slot a Hello is judged one player fuller than the game is.
+# page is asked for only once both have joined, so that it lists them both.
 # The LAN search goes to 127.0.0.1 on a port of this test's own: nothing is broadcast.
 #   two-copies.sh PILEZO2 PILEZO2-DIRECTORY SOURCE-FOLDER
 set -euo pipefail

@@ -1,4 +1,7 @@
 // A server and its clients in one process on 127.0.0.1: admission, names, refusal.
+#include <memory>
+#include <vector>
+
 #include "tests/net/NetHarness.h"
 #include "tests/net/RawPeer.h"
 
@@ -50,23 +53,56 @@ TEST(Lobby, FullRefusesTheThirdPlayerWithoutDisturbingTheSecond) {
   EXPECT_FALSE(server.log.has("Carla connect\xe9 (127.0.0.1) !"));
 }
 
-// A connection holds a slot from the moment it is accepted, so while one that has not said
-// Hello is open (a status-page request, say) the last place of the game is taken.
-TEST(Lobby, AConnectionThatHasNotJoinedHoldsThePlaceUntilItGoes) {
+// A connection holds a slot from the moment it is accepted, but one that has not said
+// Hello (a status-page request, a port scan, a slow client) is no player: the last place
+// of the game still goes to the next player who says Hello, and only joined players
+// make the game full.
+TEST(Lobby, AConnectionThatHasNotJoinedNeverTakesAPlayersPlace) {
   Copy server("Anne");
+  // A silent connection stays about four seconds, well past the joins below.
+  server.session.timings.pollWaitMs = 50;
+  server.session.timings.idleSleepMs = 300;
   const std::uint16_t port = createServer(server, 2);
-  {
-    RawPeer pending(port);
-    ASSERT_TRUE(pending.connected());
-    ASSERT_TRUE(eventually([&] { return server.playerCount() == 2; }));
-    Copy refused("Bruno");
-    joinGame(refused, port);
-    EXPECT_TRUE(eventually([&] { return refused.log.has("Serveur plein !"); }));
-  }
-  ASSERT_TRUE(eventually([&] { return server.playerCount() == 1; }));
+  RawPeer pending(port);
+  ASSERT_TRUE(pending.connected());
+  ASSERT_TRUE(eventually([&] { return server.playerCount() == 2; }));
+
+  Copy bruno("Bruno");
+  joinGame(bruno, port);
+  ASSERT_TRUE(eventually([&] { return bruno.playerCount() == 2; }));
+  EXPECT_FALSE(bruno.log.has("Serveur plein !"));
+  EXPECT_EQ(bruno.nameAt(1), "Anne");
+  EXPECT_TRUE(eventually([&] { return server.slotNamed("Bruno") > 0; }));
+  EXPECT_EQ(server.playerCount(), 3) << "the silent connection was there all along";
+
+  Copy carla("Carla");
+  joinGame(carla, port);
+  EXPECT_TRUE(eventually([&] { return carla.log.has("Serveur plein !"); }));
+  EXPECT_FALSE(bruno.session.stopped());
+  EXPECT_EQ(server.slotNamed("Carla"), -1);
+}
+
+// Nine slots: when every free one is held by a connection that has not joined, the newest
+// connection is the one closed, never a player's.
+TEST(Lobby, WhenSilentConnectionsHoldEverySlotTheNewestIsClosed) {
+  Copy server("Anne");
+  server.session.timings.pollWaitMs = 50;
+  server.session.timings.idleSleepMs = 300;
+  const std::uint16_t port = createServer(server, 3);
   Copy bruno("Bruno");
   joinAndWait(bruno, server, port, 2);
-  EXPECT_EQ(bruno.nameAt(0), "Bruno");
+  std::vector<std::unique_ptr<RawPeer>> silent;
+  for (int i = 0; i < kPlayerSlots - 2; ++i) {
+    silent.push_back(std::make_unique<RawPeer>(port));
+    ASSERT_TRUE(silent.back()->connected());
+  }
+  ASSERT_TRUE(eventually([&] { return server.playerCount() == kPlayerSlots; }));
+  RawPeer newest(port);
+  newest.readUntilClosed(3000);
+  EXPECT_TRUE(newest.closedByServer());
+  EXPECT_EQ(server.slotNamed("Bruno"), 1);
+  EXPECT_FALSE(bruno.session.stopped());
+  EXPECT_EQ(bruno.playerCount(), 2);
 }
 
 TEST(Lobby, StoppingAndRestartingTheServerAndConnectFailures) {

@@ -25,7 +25,7 @@ TEST_F(ServerGuard, GetRequestIsAnsweredWithThePageAndItsExactLength) {
   const std::size_t split = answer.find("\r\n\r\n");
   ASSERT_NE(split, std::string::npos);
   const std::string page = answer.substr(split + 4);
-  EXPECT_EQ(answer.substr(0, split + 4), "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+  EXPECT_EQ(answer.substr(0, split + 4), "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=windows-1252\r\nContent-Length: " +
                                              std::to_string(page.size()) + "\r\n\r\n");
   EXPECT_NE(page.find("<tr><td width=100>Anne</td><td width=40 align=right>3</td></tr>"), std::string::npos);
   EXPECT_EQ(page.find("<tr>", page.find("</tr>")), std::string::npos) << "one row only";

@@ -63,33 +63,52 @@ TEST(FrameBuffer, ClientRulesAndFramesInPieces) {
   EXPECT_EQ(pushAndLook(buffer, "E", kServerRules), FrameStatus::HttpRequest);
 }
 
+// A port after the colon is a number from 1 to 65535 or the address is refused; it is
+// never wrapped to 16 bits nor read from its first digits.
 TEST(Address, ParseAddressCases) {
   struct Case {
     const char* text;
+    bool valid;
     const char* host;
     std::uint16_t port;
-  } cases[] = {{"192.168.0.1", "192.168.0.1", 5002}, {"192.168.0.1:6000", "192.168.0.1", 6000},
-               {"machine:", "machine", 0},          {"machine:abc", "machine", 0},
-               {"h:70000", "h", 70000 & 0xFFFF},    {"h:12ab", "h", 12}};
+  } cases[] = {{"192.168.0.1", true, "192.168.0.1", 5002}, {"192.168.0.1:6000", true, "192.168.0.1", 6000},
+               {"machine:65535", true, "machine", 65535},  {"h:1", true, "h", 1},
+               {"127.0.0.1:99999", false, "", 0},          {"h:70000", false, "", 0},
+               {"h:65536", false, "", 0},                  {"h:0", false, "", 0},
+               {"machine:", false, "", 0},                 {"machine:abc", false, "", 0},
+               {"h:12ab", false, "", 0},                   {"a:1:2", false, "", 0},
+               {"h:-1", false, "", 0},                     {":5002", true, "", 5002}};
   for (const Case& c : cases) {
-    char text[64];
-    std::strcpy(text, c.text);
-    char host[kJoinAddressBytes];
-    std::uint16_t port = 1;
-    parseAddress(text, host, sizeof host, &port, kDefaultGamePort);
-    EXPECT_STREQ(host, c.host) << c.text;
-    EXPECT_EQ(port, c.port) << c.text;
-    EXPECT_STREQ(text, c.host) << "the text is cut at the colon";
+    const auto parsed = parseAddress(c.text, kDefaultGamePort);
+    ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->host, c.host) << c.text;
+    EXPECT_EQ(parsed->port, c.port) << c.text;
   }
 }
 
-TEST(Address, ResolveHostTakesDigitsAsDottedWithoutLookup) {
+// Joining and refreshing read a host the same way: numbers in any form the classic
+// resolver takes, without a lookup; numbers that make no address give none.
+TEST(Address, NumericHostsAreReadWithoutLookup) {
+  struct Case {
+    const char* host;
+    bool found;
+    std::uint32_t address;  // host byte order
+  } cases[] = {{"127.0.0.1", true, 0x7F000001}, {"127.1", true, 0x7F000001},
+               {"10.1.2", true, 0x0A010002},    {"192.168.0.1", true, 0xC0A80001},
+               {"1nvalid-host", false, 0},      {"999.1.1.1", false, 0},
+               {"", false, 0}};
+  for (const Case& c : cases) {
+    std::uint32_t looked = 0;
+    EXPECT_EQ(lookupHost(c.host, looked), c.found) << c.host;
+    in_addr address{};
+    EXPECT_EQ(resolveHost(c.host, &address), c.found ? 0 : -1) << c.host;
+    if (c.found) {
+      EXPECT_EQ(ntohl(looked), c.address) << c.host;
+      EXPECT_EQ(address.s_addr, looked) << c.host;
+    }
+  }
   in_addr address{};
-  EXPECT_EQ(resolveHost("127.0.0.1", &address), 0);
-  EXPECT_EQ(address.s_addr, htonl(INADDR_LOOPBACK));
-  // Starts with a digit: no lookup, and an address that will not connect.
-  EXPECT_EQ(resolveHost("1nvalid-host", &address), 0);
-  EXPECT_EQ(address.s_addr, INADDR_NONE);
   EXPECT_EQ(resolveHost("localhost", &address), 0);
   EXPECT_EQ(resolveHost("no-such-host.invalid", &address), -1);
 }
@@ -108,7 +127,7 @@ TEST(StatusPage, RowsEscapingAndLength) {
             "<tr><td width=100>Zo\xe9</td><td width=40 align=right>0</td></tr>"
             "</table></center></html>\r\n");
   EXPECT_EQ(buildStatusHeader(page.size()),
-            "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(page.size()) +
+            "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=windows-1252\r\nContent-Length: " + std::to_string(page.size()) +
                 "\r\n\r\n");
 }
 

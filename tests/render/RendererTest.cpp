@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "render/Colour.h"
 #include "render/Renderer.h"
+#include "render/SkinList.h"
 #include "render/SurfaceOps.h"
 #include "tests/render/GifBytes.h"
 #include "tests/render/RecordingCanvas.h"
@@ -450,6 +451,31 @@ TEST_F(SkinTest, BlockSkinFileReplacesTheTilesAndAccentsReachTheDisk) {
   EXPECT_EQ(renderer.surfaces().next.at(30, 10), 0x0000FFu);
   renderer.drawKindIcons();
   EXPECT_EQ(renderer.surfaces().kindIcons[1].at(11, 3), 0x00FF00u);
+}
+
+// A file whose extension is in capitals is listed like any other, and the listed name
+// loads it: the menu never offers a skin or a module that then fails to open.
+TEST_F(SkinTest, UpperCaseExtensionsAreListedAndLoad) {
+  std::vector<std::uint8_t> blue(20 * 160, 1);
+  write("blocs/Dalles.GIF", testing::encodeGif(20, 160, {{0, 0, 0}, {0, 0, 255}}, blue));
+  std::vector<std::uint8_t> grey(325 * 408, 1);
+  write("images/Nuit.Gif", testing::encodeGif(325, 408, {{0, 0, 0}, {9, 9, 9}}, grey));
+  std::filesystem::create_directories(folder / "musiques");
+  write("musiques/Forte.XM", {});
+  EXPECT_EQ(listSkinNames((folder / "blocs").string(), ".gif"), std::vector<std::string>{"Dalles"});
+  EXPECT_EQ(listSkinNames((folder / "images").string(), ".gif"), std::vector<std::string>{"Nuit"});
+  EXPECT_EQ(listSkinNames((folder / "musiques").string(), ".xm"), std::vector<std::string>{"Forte"});
+
+  std::strcpy(game.settings.blocks, "Dalles");
+  renderer.loadBlockTiles();
+  EXPECT_EQ(renderer.surfaces().tileSheet.at(10, 10), 0x0000FFu);
+  std::strcpy(game.settings.image, "Nuit");
+  renderer.loadBackground();
+  EXPECT_EQ(renderer.surfaces().background.at(100, 100), 0x090909u);
+  // The name part keeps its case: "dalles" names no file.
+  std::strcpy(game.settings.blocks, "dalles");
+  renderer.loadBlockTiles();
+  EXPECT_EQ(renderer.surfaces().tileSheet.at(10, 10), 0xFF0000u);
 }
 
 TEST_F(SkinTest, MissingPictureIsBlackAndNamesCannotLeaveTheFolder) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -155,7 +156,7 @@ TEST_F(SettingsFileTest, ValuesAreCutToTheirWidths) {
         "[Prefs]\nMusic=Aucune\nDownWait=-1\n");
   const Settings s = load();
   EXPECT_EQ(s.players, 44);
-  EXPECT_EQ(s.port, 70000 - 65536);
+  EXPECT_EQ(s.port, 5002) << "a port is never wrapped";
   EXPECT_EQ(s.netLevel, 255);
   EXPECT_EQ(s.moveLeft, 0);
   EXPECT_EQ(s.moveRight, 12);
@@ -164,6 +165,44 @@ TEST_F(SettingsFileTest, ValuesAreCutToTheirWidths) {
   EXPECT_FALSE(s.musicOn());
   EXPECT_EQ(s.downWait, 65535);
   EXPECT_EQ(s.moveDown, 336);  // missing key: default
+}
+
+// A port outside 1..65535, or one that is no number, gives the default rather than a
+// wrapped port.
+TEST_F(SettingsFileTest, PortOutOfRangeIsTheDefault) {
+  const struct {
+    const char* text;
+    std::uint16_t port;
+  } cases[] = {{"70000", 5002}, {"65536", 5002}, {"0", 5002},     {"-1", 5002},  {"abc", 5002},
+               {"", 5002},      {"99999", 5002}, {"65535", 65535}, {"1", 1},     {"6000", 6000},
+               {"\"6001\"", 6001}};
+  for (const auto& c : cases) {
+    write(std::string("[Netplay]\nPort=") + c.text + "\n");
+    EXPECT_EQ(load().port, c.port) << c.text;
+  }
+}
+
+// Values in quotes are read without them, as the profile reader does; a value that
+// reading would change is written in quotes, so it comes back as it was.
+TEST_F(SettingsFileTest, QuotedValuesReadWithoutTheirQuotes) {
+  write("[Prefs]\nMusic=\"Aucune\"\nImage='Nuit'\nBlocks=\"Dalles\n[Netplay]\nName=\"\"\n"
+        "[Game]\nNick=\"a\"b\"\n");
+  Settings s = load();
+  EXPECT_STREQ(s.music, "Aucune");
+  EXPECT_FALSE(s.musicOn());
+  EXPECT_STREQ(s.image, "Nuit");
+  EXPECT_STREQ(s.blocks, "\"Dalles") << "no closing quote: taken as it is";
+  EXPECT_STREQ(s.netName, "");
+  EXPECT_STREQ(s.nick, "a\"b");
+
+  std::strcpy(s.netName, "\"Chez moi\"");
+  std::strcpy(s.image, " Nuit ");
+  ASSERT_TRUE(saveSettings(s, path_));
+  EXPECT_NE(read().find("Music=Aucune\n"), std::string::npos) << "plain values stay plain";
+  const Settings again = load();
+  EXPECT_STREQ(again.netName, "\"Chez moi\"");
+  EXPECT_STREQ(again.image, " Nuit ");
+  EXPECT_STREQ(again.blocks, "\"Dalles");
 }
 
 TEST_F(SettingsFileTest, ReadsCaseBlanksAndCarriageReturns) {

@@ -149,17 +149,36 @@ TEST_F(CreateDialog, EmptyNameIsRefusedBeforeAnythingIsRead) {
   EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(CreateDialog, PortIsSixteenBitsOfItsFirstFiveDigits) {
+// A port is taken whole and only from 1 to 65535: anything else is refused with its
+// message and the dialog stays open, never cut to 16 bits or to five digits.
+TEST_F(CreateDialog, PortOutsideOneTo65535IsRefused) {
   const struct {
     const char* typed;
+    bool accepted;
     std::uint16_t stored;
-  } cases[] = {{"70000", 4464}, {"123456", 12345}, {"5003", 5003}, {"", 0}};
+  } cases[] = {{"70000", false, 6000},  {"123456", false, 6000}, {"65536", false, 6000},
+               {"99999", false, 6000},  {"0", false, 6000},      {"", false, 6000},
+               {"12a", false, 6000},    {"5003", true, 5003},    {"65535", true, 65535},
+               {"1", true, 1},          {"05002", true, 5002}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    game.settings.port = 6000;
+    game.settings.netName[0] = '\0';
+    warnings.clear();
     CreateGameDialog dialog(game, nullptr);
+    watch(dialog);
     fill(dialog, "Partie", c.typed, "4");
     clickOk(dialog);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed;
-    EXPECT_EQ(game.settings.port, c.stored) << c.typed;
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+    EXPECT_EQ(game.settings.port, c.stored);
+    EXPECT_STREQ(game.settings.netName, "Partie") << "stored before the port is read";
+    if (c.accepted) {
+      EXPECT_TRUE(warnings.empty());
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0], text(kPortMessage));
+      EXPECT_EQ(game.settings.players, 2) << "nothing after the port is read";
+    }
   }
 }
 
@@ -278,6 +297,52 @@ TEST_F(Controls, CancelKeepsEveryBinding) {
   EXPECT_EQ(joystick.releases, 0);
 }
 
+// A key another action holds is refused with that action's name, whichever edit it was
+// pressed in; the binding stays, and a key freed by rebinding its action can be taken.
+TEST_F(Controls, AKeyAnotherActionUsesIsRefusedNamingThatAction) {
+  const struct {
+    int edit;
+    int qtKey;
+    std::uint32_t evdev;
+    const char* holder;
+  } cases[] = {
+      {1009, Qt::Key_Control, 29, "Pivoter \xe0 gauche"},     // left Ctrl turns left
+      {1015, Qt::Key_Up, 103, "Pivoter \xe0 droite"},         // Up turns right
+      {1013, Qt::Key_P, 25, "Pause"},
+      {1012, Qt::Key_Shift, 42, "Chute instantann\xe9" "e"},  // left Shift drops
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holder);
+    warnings.clear();
+    const Settings before = game.settings;
+    ControlsDialog dialog(game, joystick, nullptr);
+    watch(dialog);
+    auto* edit = dialogItem<QLineEdit>(dialog, c.edit);
+    const QString shown = edit->text();
+    press(edit, c.qtKey, c.evdev);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], QString::fromLatin1("Cette touche est d\xe9j\xe0 utilis\xe9" "e par \xab ") +
+                               QString::fromLatin1(c.holder) + QString::fromLatin1(" \xbb."));
+    EXPECT_EQ(edit->text(), shown);
+    clickOk(dialog);
+    EXPECT_EQ(game.settings.moveLeft, before.moveLeft);
+    EXPECT_EQ(game.settings.turnLeft, before.turnLeft);
+    EXPECT_EQ(game.settings.turnRight, before.turnRight);
+    EXPECT_EQ(game.settings.pause, before.pause);
+  }
+
+  warnings.clear();
+  ControlsDialog swap(game, joystick, nullptr);
+  watch(swap);
+  press(dialogItem<QLineEdit>(swap, 1012), Qt::Key_A, 30);        // turn left: A, Ctrl is free
+  press(dialogItem<QLineEdit>(swap, 1009), Qt::Key_Control, 29);  // move left: Ctrl
+  press(dialogItem<QLineEdit>(swap, 1009), Qt::Key_Control, 29);  // its own key again: fine
+  EXPECT_TRUE(warnings.empty());
+  clickOk(swap);
+  EXPECT_EQ(game.settings.moveLeft, 0x1D);
+  EXPECT_EQ(game.settings.turnLeft, 0x1E);
+}
+
 TEST_F(Controls, JoystickFollowsTheBoxOnlyWhenItChanged) {
   ControlsDialog same(game, joystick, nullptr);
   dialogItem<QCheckBox>(same, 1016)->setChecked(false);
@@ -339,6 +404,22 @@ TEST_F(Preferences, DelayIsCutTo200AndEmptyIsZero) {
     dialogItem<QLineEdit>(dialog, 1019)->setText(c.typed);
     clickOk(dialog);
     EXPECT_EQ(game.settings.downWait, c.stored) << c.typed;
+  }
+}
+
+// A delay from the file longer than the edit's three digits shows as the 200 that OK
+// stores, never as its first three digits.
+TEST_F(Preferences, DelayFromTheFileAboveTheLimitShowsAndSavesAs200) {
+  const struct {
+    std::uint16_t inFile;
+    const char* shown;
+  } cases[] = {{1000, "200"}, {65535, "200"}, {201, "200"}, {200, "200"}, {25, "25"}};
+  for (const auto& c : cases) {
+    game.settings.downWait = c.inFile;
+    PreferencesDialog dialog(game, nullptr);
+    EXPECT_EQ(dialogItem<QLineEdit>(dialog, 1019)->text(), c.shown) << c.inFile;
+    clickOk(dialog);
+    EXPECT_EQ(game.settings.downWait, std::min<std::uint16_t>(c.inFile, 200)) << c.inFile;
   }
 }
 

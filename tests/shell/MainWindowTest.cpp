@@ -1,16 +1,22 @@
 // The main window with a real engine and stand-ins for drawing and sound: menus, window
 // width, the automatic pause around dialogs, command keys acting once.
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <mutex>
+#include <utility>
 
 #include "ShellTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/TableAccess.h"
+#include "resources/templates/DialogTemplates.h"
 #include "resources/templates/MainMenu.h"
 #include "shell/app/ChatBox.h"
 #include "shell/app/ControlsDialog.h"
@@ -151,6 +157,42 @@ TEST_F(Window, CreateDialogPausesASoloGameUntilCancelButNotAKeyPause) {
   EXPECT_EQ(game.pause, PauseState::Key);
 }
 
+struct ServerRecorder : NetworkPort {
+  std::vector<std::uint16_t> ports;
+  void startServer(std::uint16_t port) override { ports.push_back(port); }
+};
+
+// F3 with a port out of range: a warning box captioned "Erreur" over the dialog, which
+// stays open, and no server is started on any port; a good port then starts it.
+TEST_F(Window, CreateRefusesAPortOutOfRangeWithAWarningAndOpensNothing) {
+  ServerRecorder network;
+  NetworkPort* const plugged = game.network;
+  game.network = &network;
+  std::strcpy(game.settings.netName, "Partie");
+  std::strcpy(game.settings.nick, "Anne");
+  window.show();
+  QString warning;
+  bool stillOpen = false;
+  testing::OnModal<QMessageBox> box([&warning](QMessageBox& shown) {
+    warning = shown.windowTitle() + "|" + shown.text();
+    shown.accept();
+  });
+  testing::OnModal<CreateGameDialog> create([&](CreateGameDialog& d) {
+    dialogItem<QCheckBox>(d, 1002)->click();
+    dialogItem<QLineEdit>(d, 1001)->setText("70000");
+    dialogItem<QPushButton>(d, kIdOk)->click();
+    stillOpen = d.isVisible();
+    dialogItem<QLineEdit>(d, 1001)->setText("6001");
+    dialogItem<QPushButton>(d, kIdOk)->click();
+  });
+  QTest::keyClick(&window.view(), Qt::Key_F3);
+  EXPECT_EQ(create.seen(), 1);
+  EXPECT_EQ(warning, QString::fromLatin1("Erreur|Le port doit \xeatre compris entre 1 et 65535."));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(network.ports, std::vector<std::uint16_t>{6001});
+  game.network = plugged;
+}
+
 TEST_F(Window, ASecondDialogDoesNotOpenWhileOneIsShown) {
   int nested = 0;
   testing::OnModal<NewGameDialog> inside([&](NewGameDialog& d) {
@@ -173,6 +215,86 @@ TEST_F(Window, ActivationPausesASoloGame) {
   EXPECT_EQ(game.pause, PauseState::Auto);
   setAppActive(game, true);
   EXPECT_EQ(game.pause, PauseState::None);
+}
+
+// What the game area showed, in order: the pause screen or the playing well.
+struct ShownRecorder : GameView {
+  std::mutex lock;
+  std::vector<std::string> shown;
+  void drawPauseScreen() override { add("pause"); }
+  void redrawWell() override { add("well"); }
+  void add(const char* what) {
+    std::lock_guard<std::mutex> hold(lock);
+    shown.push_back(what);
+  }
+  std::vector<std::string> taken() {
+    std::lock_guard<std::mutex> hold(lock);
+    return std::exchange(shown, {});
+  }
+};
+
+// One pause for as long as any menu is open: moving from "Partie" to "Options" does not
+// resume the game for the instant between the two menus.
+TEST_F(Window, MovingFromMenuToMenuKeepsOnePause) {
+  ShownRecorder recorder;
+  GameView* const plugged = game.view;
+  game.view = &recorder;
+  window.show();
+  startSoloGame();
+  QMenuBar& bar = *window.menuBar();
+  ASSERT_GE(bar.actions().size(), 2);
+  QAction* first = bar.actions()[0];
+  QAction* second = bar.actions()[1];
+  recorder.taken();
+
+  bar.setActiveAction(first);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first->menu()->isVisible(); }));
+  EXPECT_EQ(game.pause, PauseState::Auto);
+  PauseState whenSecondOpened = PauseState::None;
+  QObject::connect(second->menu(), &QMenu::aboutToShow, [&] { whenSecondOpened = game.pause; });
+  bar.setActiveAction(second);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second->menu()->isVisible(); }));
+  QTest::qWait(30);
+  EXPECT_FALSE(first->menu()->isVisible());
+  EXPECT_EQ(whenSecondOpened, PauseState::Auto);
+  EXPECT_EQ(game.pause, PauseState::Auto);
+
+  second->menu()->hide();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return game.pause == PauseState::None; }));
+  EXPECT_EQ(recorder.taken(), (std::vector<std::string>{"pause", "well"}))
+      << "the well shows only once the last menu has closed";
+  EXPECT_TRUE(localPlaying(game));
+  game.quitting = true;  // the game thread draws through the recorder: it ends first
+  stopGameThread(game);
+  game.view = plugged;
+}
+
+// A menu item that opens a dialog keeps the game paused while the dialog is shown: the
+// menu closes first, but the dialog's end is what resumes the game.
+TEST_F(Window, ADialogOpenedFromTheMenuKeepsTheGamePaused) {
+  window.show();
+  startSoloGame();
+  QMenuBar& bar = *window.menuBar();
+  QAction* solo = findCommand(bar, kCmdSolo);
+  QMenu* partie = nullptr;
+  for (QAction* top : bar.actions()) {
+    if (top->menu() != nullptr && top->menu()->actions().contains(solo)) partie = top->menu();
+  }
+  ASSERT_NE(partie, nullptr);
+  bar.setActiveAction(partie->menuAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return partie->isVisible(); }));
+  PauseState during = PauseState::None;
+  testing::OnModal<NewGameDialog> look([&](NewGameDialog& d) {
+    QTest::qWait(50);  // whatever the closed menu left to do is done by now
+    during = game.pause;
+    d.reject();
+  });
+  QTest::mouseClick(partie, Qt::LeftButton, {}, partie->actionGeometry(solo).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return look.seen() == 1 && !game.busy; }));
+  EXPECT_EQ(during, PauseState::Auto);
+  QTest::qWait(30);
+  EXPECT_EQ(game.pause, PauseState::None);
+  EXPECT_TRUE(localPlaying(game));
 }
 
 TEST_F(Window, MusicMenuAucuneStopsTheMusic) {
