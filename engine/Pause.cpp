@@ -106,7 +106,8 @@ void setAppActive(Game& game, bool active) {
   game.appActive = active;
   if (!autoPauseApplies(game)) return;
   if (active) {
-    leaveAutoPause(game);
+    // An open dialog keeps its pause until it ends, whatever the focus does meanwhile.
+    if (!game.busy) leaveAutoPause(game);
   } else {
     enterAutoPause(game);
   }

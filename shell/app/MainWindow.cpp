@@ -95,16 +95,23 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
   connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* a) { command(commandOf(a)); });
   // An open menu pauses a solo game until the last menu closes. An item that opened a
   // dialog hands the pause on to it: the dialog's end resumes the game.
-  new MenuLoop(*menuBar(), [this] {
+  auto* menus = new MenuLoop(*menuBar(), [this] {
     letGoOfKeys();
     autoPause(game_);
   }, [this] {
     if (!game_.busy) autoResume(game_);
   });
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-          [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive) letGoOfKeys();
-            setAppActive(game_, state == Qt::ApplicationActive);
+          [this, menus](Qt::ApplicationState state) {
+            const bool active = state == Qt::ApplicationActive;
+            if (!active) letGoOfKeys();
+            // Popups take and give back the activation as the player moves from menu to
+            // menu; the menu loop's pause lasts until the last menu has closed.
+            if (active && menus->running()) {
+              game_.appActive = true;
+              return;
+            }
+            setAppActive(game_, active);
           });
   // Releases made while the view has not the keyboard (a dialog, the name box) never
   // reach it: what was held is forgotten rather than left down for ever.

@@ -159,6 +159,20 @@ TEST_F(StartPauseTest, AutomaticPauseNeverEndsAKeyPause) {
   setAppActive(game, false);
 }
 
+// A dialog holds its own automatic pause: the window coming back to the front while it is
+// open must not let the game run behind it; the dialog's end resumes it.
+TEST_F(StartPauseTest, ComingBackToTheFrontKeepsADialogsPause) {
+  startSolo();
+  game.busy = true;
+  autoPause(game);
+  setAppActive(game, false);
+  setAppActive(game, true);
+  EXPECT_EQ(game.pause, PauseState::Auto);
+  game.busy = false;
+  autoResume(game);
+  EXPECT_EQ(game.pause, PauseState::None);
+}
+
 TEST_F(StartPauseTest, NetworkGamesNeverPauseByThemselves) {
   makeNetwork(false, 2);
   game.local().ready = 1;
