@@ -6,6 +6,12 @@
 namespace pilezo2::audio {
 
 void resetChannel(ChannelState& ch, const XmSample& s);
+// FastTracker 2's halves of a note start with an instrument: the sample's volume and
+// panning, and the envelopes, fade-out, auto-vibrato and wave positions from their start.
+void restoreSampleVolume(ChannelState& ch, const XmSample& s);
+void restartEnvelopes(ChannelState& ch);
+// Key off: the sustain ends; an instrument without a volume envelope falls silent.
+void keyOff(ChannelState& ch, const XmInstrument& ins);
 void volumeSlide(ChannelState& ch);
 void portaStep(ChannelState& ch);
 void vibrato(ChannelState& ch);

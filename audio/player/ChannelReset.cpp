@@ -11,8 +11,17 @@ constexpr std::uint8_t kKeepPosition = 4;  // a wave nibble of 4 or more keeps i
 }  // namespace
 
 void resetChannel(ChannelState& ch, const XmSample& s) {
+  restoreSampleVolume(ch, s);
+  restartEnvelopes(ch);
+}
+
+void restoreSampleVolume(ChannelState& ch, const XmSample& s) {
   ch.volume = s.volume;
   ch.pan = static_cast<std::int32_t>(s.panning);
+  ch.updateFlags |= VolChanged | PanChanged;
+}
+
+void restartEnvelopes(ChannelState& ch) {
   ch.volEnv.value = kEnvelopeFull;
   ch.panEnv.value = kEnvelopeCentre;
   // The 16.16 values are left as they were; the next point sets them.
@@ -30,6 +39,14 @@ void resetChannel(ChannelState& ch, const XmSample& s) {
   if ((ch.waveControl & 0x0F) < kKeepPosition) ch.vibPos = 0;
   if ((ch.waveControl >> 4) < kKeepPosition) ch.tremPos = 0;
   ch.updateFlags |= VolChanged | PanChanged;
+}
+
+void keyOff(ChannelState& ch, const XmInstrument& ins) {
+  ch.keyReleased = true;
+  if (!(ins.volumeType & EnvelopeOn)) {
+    ch.volume = 0;  // a later volume command makes the note heard again
+    ch.updateFlags |= VolChanged;
+  }
 }
 
 }  // namespace pilezo2::audio

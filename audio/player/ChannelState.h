@@ -29,6 +29,10 @@ struct ChannelState {
   std::uint8_t updateFlags = 0;
   int voice = 0;  // index into the voice table
   XmSample* sample = nullptr;
+  // The instrument of the note that last started: its envelopes, fade-out and auto-vibrato
+  // go on driving the channel until another note starts, as in FastTracker 2, even when
+  // a row names a different instrument without a note. None: the blank instrument.
+  const XmInstrument* noteInstrument = nullptr;
   std::int32_t period = 0;
   std::int32_t volume = 0;
   std::int32_t pan = 0;
@@ -59,7 +63,7 @@ struct ChannelState {
   std::uint8_t tremorCount = 0, tremorOn = 0, tremorOff = 0;
   std::uint32_t loopRow = 0, loopCount = 0;
   std::uint8_t waveControl = 0;
-  std::uint8_t fineVolMemory = 0;
+  std::uint8_t fineVolUpMemory = 0, fineVolDownMemory = 0;
   std::uint8_t finePortaUpMemory = 0, finePortaDownMemory = 0;
 };
 

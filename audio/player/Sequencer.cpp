@@ -17,6 +17,14 @@ constexpr std::uint8_t kTonePorta = 3;
 constexpr std::uint8_t kTonePortaVolSlide = 5;
 constexpr std::uint8_t kTremolo = 7;
 constexpr std::uint8_t kKeyOffEffect = 20;
+constexpr std::uint8_t kExtended = 14;
+constexpr std::uint8_t kNoteDelayZero = 0xD0;  // ED0 plays its note at once
+constexpr std::uint8_t kNoteDelayLast = 0xDF;
+constexpr std::uint8_t kKeyOffTickMask = 31;
+constexpr std::uint8_t kVolumePorta = 0xF0;   // volume column Fx: tone portamento
+constexpr std::uint8_t kVolumeSetFirst = 0x10;
+constexpr std::uint8_t kVolumeSetLast = 0x50;
+constexpr std::uint8_t kVolumeSetPan = 0xC;
 
 const XmPattern* patternAt(const XmModule& m, std::uint32_t orderPos) {
   if (orderPos >= m.orderTable.size()) return nullptr;
@@ -41,6 +49,8 @@ struct Resolved {
   XmSample& sample;
 };
 
+// The instrument a cell's instrument number and the channel's note select, and the sample
+// its key map gives.
 Resolved resolveInstrument(XmModule& m, const ChannelState& ch) {
   if (ch.instrumentIndex >= m.instrumentCount) return {m.blankInstrument, m.blankSample};
   const XmInstrument& ins = m.instruments[ch.instrumentIndex];
@@ -49,8 +59,18 @@ Resolved resolveInstrument(XmModule& m, const ChannelState& ch) {
   return {ins, *ins.samples[slot]};
 }
 
+// What the channel sounds: the instrument and sample of the note that last started.
+Resolved sounding(XmModule& m, const ChannelState& ch) {
+  return {ch.noteInstrument != nullptr ? *ch.noteInstrument : m.blankInstrument,
+          ch.sample != nullptr ? *ch.sample : m.blankSample};
+}
+
 // Envelopes and fade-out, run at every tick of the row.
 void runEnvelopes(ChannelState& ch, const XmInstrument& ins) {
+  if ((ins.volumeType & EnvelopeOn) && !ch.volEnv.done) {
+    envelopeStep(ch.volEnv, volumeShape(ins), ch.keyReleased);
+    ch.updateFlags |= VolChanged;
+  }
   if ((ins.panningType & EnvelopeOn) && !ch.panEnv.done) {
     envelopeStep(ch.panEnv, panningShape(ins), ch.keyReleased);
     ch.updateFlags |= PanChanged;
@@ -61,43 +81,77 @@ void runEnvelopes(ChannelState& ch, const XmInstrument& ins) {
   }
 }
 
-void stepVolumeEnvelope(ChannelState& ch, const XmInstrument& ins) {
-  if (!ch.volEnv.done) {
-    envelopeStep(ch.volEnv, volumeShape(ins), ch.keyReleased);
-    ch.updateFlags |= VolChanged;
+// A note starts: the sample its instrument maps it to becomes the channel's sound.
+void startNote(XmModule& m, ChannelState& ch, std::uint8_t note) {
+  ch.lastNote = static_cast<std::uint8_t>(note - 1);
+  const Resolved r = resolveInstrument(m, ch);
+  ch.sample = &r.sample;
+  ch.noteInstrument = &r.instrument;
+  ch.realNote = static_cast<std::uint8_t>(r.sample.relativeNote + note - 1);
+  ch.notePeriod = notePeriodOf(m.linearPeriods(), ch.realNote, r.sample.finetune);
+  ch.period = ch.notePeriod;
+  ch.updateFlags |= Trigger | FreqChanged;
+}
+
+// Tone portamento towards the cell's note, tuned as the sounding sample is.
+void aimPortamento(XmModule& m, ChannelState& ch, std::uint8_t note) {
+  const Resolved r = sounding(m, ch);
+  ch.realNote = static_cast<std::uint8_t>(r.sample.relativeNote + note - 1);
+  ch.notePeriod = notePeriodOf(m.linearPeriods(), ch.realNote, r.sample.finetune);
+}
+
+bool isNoteDelay(const PatternCell& cell) {
+  return cell.effect == kExtended && cell.param > kNoteDelayZero && cell.param <= kNoteDelayLast;
+}
+
+bool isPortamento(const PatternCell& cell) {
+  return cell.effect == kTonePorta || cell.effect == kTonePortaVolSlide || cell.volumeByte >= kVolumePorta;
+}
+
+// The note and instrument of a cell, as FastTracker 2 takes them at the start of a row.
+void takeNote(XmModule& m, ChannelState& ch, const PatternCell& cell) {
+  const bool keyOffNote = cell.note == kKeyOffNote;
+  const bool hasInstrument = cell.instrument != 0;
+  if (isPortamento(cell)) {
+    if (keyOffNote) keyOff(ch, sounding(m, ch).instrument);
+    if (cell.note != 0 && !keyOffNote) aimPortamento(m, ch, cell.note);
+  } else if (cell.effect == kKeyOffEffect && cell.param == 0) {
+    keyOff(ch, sounding(m, ch).instrument);  // K00: a key off, whatever note the cell holds
+    if (hasInstrument) restoreSampleVolume(ch, sounding(m, ch).sample);
+    return;
+  } else if (keyOffNote) {
+    keyOff(ch, sounding(m, ch).instrument);
+  } else if (cell.note != 0) {
+    startNote(m, ch, cell.note);
+  }
+  if (hasInstrument) {
+    restoreSampleVolume(ch, sounding(m, ch).sample);
+    if (!keyOffNote) restartEnvelopes(ch);
   }
 }
 
 void startChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const PatternCell& cell) {
-  const bool porta = cell.effect == kTonePorta || cell.effect == kTonePortaVolSlide;
-  const bool hasNote = cell.note != 0 && cell.note != kKeyOffNote;
-  if (cell.instrument != 0 && !porta) ch.instrumentIndex = static_cast<std::uint8_t>(cell.instrument - 1);
-  if (hasNote && !porta) ch.lastNote = static_cast<std::uint8_t>(cell.note - 1);
-
-  const Resolved r = resolveInstrument(m, ch);
-  if (!porta && ch.instrumentIndex < m.instrumentCount) ch.sample = &r.sample;
-  ChannelContext c{seq, m, ch, cell, r.instrument, r.sample, ch.volume, ch.period, ch.pan};
+  if (cell.instrument != 0) ch.instrumentIndex = static_cast<std::uint8_t>(cell.instrument - 1);
+  const std::int32_t savedVolume = ch.volume;
+  const std::int32_t savedPeriod = ch.period;
+  const std::int32_t savedPan = ch.pan;
 
   if (ch.lastEffect == kTremolo && cell.effect != kTremolo) ch.volume += ch.volumeDelta;
   ch.lastEffect = cell.effect;
   ch.volumeDelta = 0;
   ch.updateFlags = 0;
-
-  if (hasNote) {
-    ch.realNote = static_cast<std::uint8_t>(r.sample.relativeNote + cell.note - 1);
-    ch.notePeriod = notePeriodOf(m.linearPeriods(), ch.realNote, r.sample.finetune);
-    if (!porta) ch.period = ch.notePeriod;
-    ch.updateFlags = Trigger;
-  }
   ch.periodDelta = 0;
+
+  // A note delay leaves the whole cell for its tick; the sounding note goes on meanwhile.
+  const bool delayed = isNoteDelay(cell);
+  if (!delayed) takeNote(m, ch, cell);
   ch.updateFlags |= FreqChanged | VolChanged;
-  if (cell.instrument != 0) resetChannel(ch, r.sample);
-  if (cell.volumeByte != 0) applyVolumeColumnRowStart(c, cell.volumeByte);
-  if (cell.note == kKeyOffNote || cell.effect == kKeyOffEffect) ch.keyReleased = true;
-  if (r.instrument.volumeType & EnvelopeOn) {
-    stepVolumeEnvelope(ch, r.instrument);
-  } else if (ch.keyReleased) {
-    ch.volEnv.value = 0;  // without a volume envelope, key off silences the note at once
+
+  const Resolved r = sounding(m, ch);
+  ChannelContext c{seq, m, ch, cell, r.instrument, r.sample, savedVolume, savedPeriod, savedPan};
+  if (!delayed) {
+    if (cell.volumeByte != 0) applyVolumeColumnRowStart(c, cell.volumeByte);
+    if (cell.effect == kKeyOffEffect) ch.keyReleased = true;
   }
   runEnvelopes(ch, r.instrument);
   applyEffectRowStart(c);
@@ -105,13 +159,38 @@ void startChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const Patter
   updateVoice(seq, ch, r.sample);
 }
 
+// The delayed cell of a note delay, at its tick: its note (or the last one again) starts,
+// with the instrument's volume when the cell names one, and its volume or panning.
+void startDelayedCell(XmModule& m, ChannelState& ch, const PatternCell& cell) {
+  if (cell.note == kKeyOffNote) {
+    keyOff(ch, sounding(m, ch).instrument);
+  } else if (cell.note != 0) {
+    startNote(m, ch, cell.note);
+  } else if (ch.sample != nullptr) {
+    startNote(m, ch, static_cast<std::uint8_t>(ch.lastNote + 1));
+  }
+  if (cell.instrument != 0) restoreSampleVolume(ch, sounding(m, ch).sample);
+  restartEnvelopes(ch);
+  const std::uint8_t b = cell.volumeByte;
+  if (b >= kVolumeSetFirst && b <= kVolumeSetLast) {
+    ch.volume = b - kVolumeSetFirst;
+    ch.updateFlags |= VolChanged;
+  } else if ((b >> 4) == kVolumeSetPan) {
+    ch.pan = (b & 0x0F) * 16;
+    ch.updateFlags |= PanChanged;
+  }
+}
+
 void continueChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const PatternCell& cell) {
-  const Resolved r = resolveInstrument(m, ch);
-  ChannelContext c{seq, m, ch, cell, r.instrument, r.sample};
   ch.volumeDelta = 0;
   ch.periodDelta = 0;
   ch.updateFlags = 0;
-  if (r.instrument.volumeType & EnvelopeOn) stepVolumeEnvelope(ch, r.instrument);
+  if (isNoteDelay(cell) && m.tick == (cell.param & 0x0Fu)) startDelayedCell(m, ch, cell);
+  if (cell.effect == kKeyOffEffect && m.tick == (cell.param & kKeyOffTickMask)) {
+    keyOff(ch, sounding(m, ch).instrument);
+  }
+  const Resolved r = sounding(m, ch);
+  ChannelContext c{seq, m, ch, cell, r.instrument, r.sample};
   runEnvelopes(ch, r.instrument);
   applyVolumeColumnLaterTick(c);
   applyEffectLaterTick(c);
