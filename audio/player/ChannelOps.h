@@ -18,6 +18,8 @@ void vibrato(ChannelState& ch);
 void advanceVibrato(ChannelState& ch);
 void tremolo(ChannelState& ch);
 void tremor(ChannelState& ch);
+// A volume command sets what is heard again, ending a tremor's silence.
+void setVolumeHeard(ChannelState& ch);
 void autoVibrato(ChannelState& ch, const XmInstrument& ins);
 
 // Stores a non-zero parameter in the memory and returns the memory.

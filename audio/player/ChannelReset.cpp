@@ -18,6 +18,7 @@ void resetChannel(ChannelState& ch, const XmSample& s) {
 void restoreSampleVolume(ChannelState& ch, const XmSample& s) {
   ch.volume = s.volume;
   ch.pan = static_cast<std::int32_t>(s.panning);
+  setVolumeHeard(ch);
   ch.updateFlags |= VolChanged | PanChanged;
 }
 

@@ -47,10 +47,12 @@ void applyExtendedRowStart(ChannelContext& c) {
       ch.updateFlags |= PanChanged;
       break;
     case FineVolumeUp:
+      setVolumeHeard(ch);
       ch.volume = std::min(ch.volume + remember(ch.fineVolUpMemory, y), kMaxVolume);
       ch.updateFlags |= VolChanged;
       break;
     case FineVolumeDown:
+      setVolumeHeard(ch);
       ch.volume = std::max(ch.volume - remember(ch.fineVolDownMemory, y), 0);
       ch.updateFlags |= VolChanged;
       break;

@@ -136,9 +136,12 @@ void startChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const Patter
   const std::int32_t savedPeriod = ch.period;
   const std::int32_t savedPan = ch.pan;
 
-  if (ch.lastEffect == kTremolo && cell.effect != kTremolo) ch.volume += ch.volumeDelta;
+  // The tremolo's last offset stays heard at the row start: in the volume when the
+  // tremolo ends, as the running offset when it goes on.
+  const bool tremoloGoesOn = ch.lastEffect == kTremolo && cell.effect == kTremolo;
+  if (ch.lastEffect == kTremolo && !tremoloGoesOn) ch.volume += ch.volumeDelta;
   ch.lastEffect = cell.effect;
-  ch.volumeDelta = 0;
+  if (!tremoloGoesOn) ch.volumeDelta = 0;
   ch.updateFlags = 0;
   ch.periodDelta = 0;
 
@@ -149,12 +152,10 @@ void startChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const Patter
 
   const Resolved r = sounding(m, ch);
   ChannelContext c{seq, m, ch, cell, r.instrument, r.sample, savedVolume, savedPeriod, savedPan};
-  if (!delayed) {
-    if (cell.volumeByte != 0) applyVolumeColumnRowStart(c, cell.volumeByte);
-    if (cell.effect == kKeyOffEffect) ch.keyReleased = true;
-  }
+  if (!delayed && cell.volumeByte != 0) applyVolumeColumnRowStart(c, cell.volumeByte);
   runEnvelopes(ch, r.instrument);
   applyEffectRowStart(c);
+  if (ch.tremorSilenced) ch.volumeDelta = -ch.volume;
   autoVibrato(ch, r.instrument);
   updateVoice(seq, ch, r.sample);
 }
@@ -174,6 +175,7 @@ void startDelayedCell(XmModule& m, ChannelState& ch, const PatternCell& cell) {
   const std::uint8_t b = cell.volumeByte;
   if (b >= kVolumeSetFirst && b <= kVolumeSetLast) {
     ch.volume = b - kVolumeSetFirst;
+    setVolumeHeard(ch);
     ch.updateFlags |= VolChanged;
   } else if ((b >> 4) == kVolumeSetPan) {
     ch.pan = (b & 0x0F) * 16;
@@ -194,6 +196,10 @@ void continueChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const Pat
   runEnvelopes(ch, r.instrument);
   applyVolumeColumnLaterTick(c);
   applyEffectLaterTick(c);
+  if (ch.tremorSilenced) {
+    ch.volumeDelta = -ch.volume;
+    ch.updateFlags |= VolChanged;
+  }
   autoVibrato(ch, r.instrument);
   updateVoice(seq, ch, r.sample);
 }

@@ -25,11 +25,16 @@ int vibratoAmplitude(int wave, int position) {
   }
 }
 
-int tremoloAmplitude(int wave, int position) {
+// As FastTracker 2 computes it: waves 2 and 3 are squares, and the ramp takes its slope
+// from the tremolo position but its sign from the vibrato position.
+int tremoloAmplitude(int wave, int position, int vibratoPosition) {
   switch (wave & 3) {
-    case 1: return rampAmplitude(position);
-    case 2: return kSquare;
-    default: return sineAmplitude(position);
+    case 0: return sineAmplitude(position);
+    case 1: {
+      const int ramp = 8 * (position & 31);
+      return vibratoPosition >= 0 ? ramp : kSquare - ramp;
+    }
+    default: return kSquare;
   }
 }
 

@@ -68,8 +68,20 @@ TEST(Waves, VibratoSineRampAndSquare) {
   EXPECT_EQ(vibratoAmplitude(1, 31), 248);
   EXPECT_EQ(vibratoAmplitude(2, 5), 255);
   EXPECT_EQ(vibratoAmplitude(3, -5), 255);
-  EXPECT_EQ(tremoloAmplitude(3, 16), 255);  // wave 3 is a sine for the tremolo
-  EXPECT_EQ(tremoloAmplitude(3, 1), 25);
+}
+
+// FastTracker 2's tremolo: wave 3 is a square like wave 2 (a module using E73 pulses, it
+// does not swell), and the ramp's direction follows the vibrato position.
+TEST(Waves, TremoloAsFastTrackerComputesIt) {
+  EXPECT_EQ(tremoloAmplitude(0, 16, 0), 255);
+  EXPECT_EQ(tremoloAmplitude(0, 1, 0), 25);
+  EXPECT_EQ(tremoloAmplitude(3, 16, 0), 255);
+  EXPECT_EQ(tremoloAmplitude(3, 1, 0), 255);
+  EXPECT_EQ(tremoloAmplitude(2, -7, 0), 255);
+  EXPECT_EQ(tremoloAmplitude(1, 3, 0), 24);
+  EXPECT_EQ(tremoloAmplitude(1, -32, 0), 0);
+  EXPECT_EQ(tremoloAmplitude(1, -1, 0), 248);
+  EXPECT_EQ(tremoloAmplitude(1, 3, -1), 231);
 }
 
 TEST(Waves, AutoVibrato) {

@@ -163,17 +163,18 @@ TEST(Notes, NoteCut) {
   }
 }
 
-TEST(Notes, NoteDelayZeroKeepsTheNewNoteFromStarting) {
+// FastTracker 2 reads ED0 as no delay at all: the note starts on the row's first tick.
+TEST(Notes, NoteDelayZeroStartsTheNoteAtOnce) {
   xw::Song s = song(1, 8, 1, {0}, 6);
   s.patterns[0].at(0, 0) = note(kC4);
   s.patterns[0].at(1, 0) = note(kC5, 14, 0xD0, 0x20);
   TestPlayer p(s);
   p.ticks(6);
   const int voice = p.channel(0).voice;
-  p.ticks(6);
-  EXPECT_EQ(p.channel(0).voice, voice);  // not retriggered
-  EXPECT_EQ(p.voiceOf(0).voiceVolume, 127);
-  EXPECT_EQ(p.channel(0).period, 4608);
+  p.tick();
+  EXPECT_NE(p.channel(0).voice, voice);  // retriggered
+  EXPECT_EQ(p.channel(0).period, 4608 - 768);
+  EXPECT_EQ(p.channel(0).volume, 16);
 }
 
 TEST(Notes, NoteDelayAppliesTheVolumeByteAtTheDelayedTick) {
@@ -341,7 +342,9 @@ TEST(Pitch, AutoVibratoFromTheInstrument) {
   EXPECT_EQ(p.channel(0).periodDelta, -8);
 }
 
-TEST(SampleOffset, PastTheLoopEndResetsInsteadOfStarting) {
+// An offset past the sample's end starts the new note silent (FastTracker 2): the old
+// note ramps down on its voice, the channel's new voice plays nothing.
+TEST(SampleOffset, PastTheLoopEndStartsTheNoteSilent) {
   xw::Song s = song(1, 8, 1, {0}, 6);
   s.instruments[0] = instrumentWith(flatSample(8000, 1024));
   s.patterns[0].at(0, 0) = note(kC4);
@@ -357,8 +360,9 @@ TEST(SampleOffset, PastTheLoopEndResetsInsteadOfStarting) {
   EXPECT_EQ(p.voiceOf(0).posInt, 512u);
   mixVoices(p.state->sequencer.voices, scratch, 500);
   p.ticks(6);
-  EXPECT_EQ(p.channel(0).voice, 32);  // no new note
-  EXPECT_EQ(p.voiceOf(0).posInt, 0u);
+  EXPECT_EQ(p.channel(0).voice, 0);  // a new note...
+  EXPECT_EQ(p.voiceOf(0).voiceSample, nullptr);  // ...that is silent
+  EXPECT_EQ(p.voice(32).targetGainFirst, 0);  // the old one ramps down
 }
 
 TEST(Instruments, OutOfRangeInstrumentPlaysTheBlankSample) {
