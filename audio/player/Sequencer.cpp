@@ -161,9 +161,12 @@ void startChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const Patter
 }
 
 // The delayed cell of a note delay, at its tick: its note (or the last one again) starts,
-// with the instrument's volume when the cell names one, and its volume or panning.
+// with its sample's volume when the cell names an instrument, then the cell's volume or
+// panning applies. A key off without an instrument number ignores the panning, as the
+// reference players do.
 void startDelayedCell(XmModule& m, ChannelState& ch, const PatternCell& cell) {
-  if (cell.note == kKeyOffNote) {
+  const bool keyOffNote = cell.note == kKeyOffNote;
+  if (keyOffNote) {
     keyOff(ch, sounding(m, ch).instrument);
   } else if (cell.note != 0) {
     startNote(m, ch, cell.note);
@@ -177,7 +180,7 @@ void startDelayedCell(XmModule& m, ChannelState& ch, const PatternCell& cell) {
     ch.volume = b - kVolumeSetFirst;
     setVolumeHeard(ch);
     ch.updateFlags |= VolChanged;
-  } else if ((b >> 4) == kVolumeSetPan) {
+  } else if ((b >> 4) == kVolumeSetPan && !(keyOffNote && cell.instrument == 0)) {
     ch.pan = (b & 0x0F) * 16;
     ch.updateFlags |= PanChanged;
   }
@@ -224,18 +227,21 @@ void continueRow(Sequencer& seq, XmModule& m) {
 }
 
 // Where the song goes after this row when no effect decided it.
-void chooseNextRow(XmModule& m) {
+void chooseNextRow(Sequencer& seq, XmModule& m) {
   if (m.nextRow != -1) return;
   m.nextRow = static_cast<std::int32_t>(m.row + 1);
   if (static_cast<std::uint32_t>(m.nextRow) >= rowCountAt(m, m.orderPos)) {
     const std::uint32_t next = m.orderPos + 1;
     m.nextOrder = static_cast<std::int32_t>(next < m.songLength ? next : m.restartPosition);
-    m.nextRow = 0;
+    m.nextRow = static_cast<std::int32_t>(seq.loopBreakRow);
   }
 }
 
-void moveToNextRow(XmModule& m) {
-  if (m.nextOrder >= 0) m.orderPos = static_cast<std::uint32_t>(m.nextOrder);
+void moveToNextRow(Sequencer& seq, XmModule& m) {
+  if (m.nextOrder >= 0) {
+    m.orderPos = static_cast<std::uint32_t>(m.nextOrder);
+    seq.loopBreakRow = 0;
+  }
   if (m.nextRow >= 0) m.row = static_cast<std::uint32_t>(m.nextRow);
   // A break or loop may name a row the pattern does not have: start it from its top.
   if (m.row >= rowCountAt(m, m.orderPos)) m.row = 0;
@@ -246,9 +252,9 @@ void moveToNextRow(XmModule& m) {
 void playTick(Sequencer& seq) {
   XmModule& m = *seq.module;
   if (m.tick == 0) {
-    moveToNextRow(m);
+    moveToNextRow(seq, m);
     startRow(seq, m);
-    chooseNextRow(m);
+    chooseNextRow(seq, m);
   } else {
     continueRow(seq, m);
   }
