@@ -110,16 +110,21 @@ bool hasAvx2() {
 }
 
 // Mixes `frames` frames at constant gains from position `pos` moving by `step` (negative
-// backwards). Returns the position after the last frame.
+// backwards). Returns the position after the last frame. Wide: inside the AVX2 copy of
+// the voice mixer, so no 256-bit code meets legacy SSE code on the way.
+template <bool kWide>
 Position mixSteady(const std::int16_t* data, Position pos, Position step, float* out,
                    std::uint32_t frames, Gains g) {
   constexpr std::uint32_t kWideEnough = 16;  // shorter runs do not repay the set-up
-  if (frames >= kWideEnough && hasAvx2()) return mixSteadyAvx2(data, pos, step, out, frames, g);
+  if constexpr (kWide) {
+    if (frames >= kWideEnough) return mixSteadyAvx2(data, pos, step, out, frames, g);
+  }
   return mixSteadySse2(data, pos, step, out, frames, g);
 }
 #else
 // Mixes `frames` frames at constant gains from position `pos` moving by `step` (negative
 // backwards), two frames per pass. Returns the position after the last frame.
+template <bool kWide>
 Position mixSteady(const std::int16_t* data, Position pos, Position step, float* out,
                    std::uint32_t frames, Gains g) {
   std::uint32_t i = 0;
@@ -256,12 +261,37 @@ bool passBoundary(Voice& v, const XmSample& s, Position& pos) {
   }
 }
 
-}  // namespace
 
-void mixVoice(Voice& v, float* buffer, std::uint32_t frames) {
+// A silent voice (no gain, no ramp) playing forwards only moves: its position after all
+// the frames is found at once instead of boundary by boundary. Every wrap of a forward
+// loop subtracts exactly the loop length, so the result is the one position of the
+// loop congruent to the unwrapped one: the same as stepping. False when the voice does
+// not qualify (ping-pong, backwards, past its loop end).
+bool skipSilently(Voice& v, const XmSample& s, Position& pos, Position stepSize, std::uint32_t frames) {
+  setUpRamp(v);
+  if (v.rampFramesLeft != 0 || v.targetGainFirst != 0 || v.targetGainSecond != 0) return false;
+  if (v.direction == Backwards || (s.loopMode != LoopForward && s.loopMode != LoopNone && s.loopMode != 0)) return false;
+  if ((pos >> 32) > s.loopEnd()) return false;
+  const Position start = Position{s.loopStart} << 32;
+  const Position end = Position{s.loopEnd()} << 32;
+  const Position after = pos + stepSize * frames;
+  if (after < end) {
+    pos = after;
+  } else if (s.loopMode == LoopForward) {
+    pos = start + (after - end) % (end - start);
+  } else {
+    v.voiceSample = nullptr;
+    pos = 0;
+  }
+  return true;
+}
+
+template <bool kWide>
+inline void mixVoiceWith(Voice& v, float* buffer, std::uint32_t frames) {
   const XmSample& s = *v.voiceSample;
   Position pos = (Position{v.posInt} << 32) | v.posFrac;
   const Position stepSize = (Position{v.stepInt} << 32) | v.stepFrac;
+  if (skipSilently(v, s, pos, stepSize, frames)) frames = 0;
   while (frames > 0) {
     const Position step = v.direction == Backwards ? -stepSize : stepSize;
     bool reached = false;
@@ -284,7 +314,7 @@ void mixVoice(Voice& v, float* buffer, std::uint32_t frames) {
     } else {
       const Gains g{static_cast<float>(v.targetGainFirst) * kGainUnit,
                     static_cast<float>(v.targetGainSecond) * kGainUnit};
-      pos = mixSteady(s.data.data(), pos, step, buffer, n, g);
+      pos = mixSteady<kWide>(s.data.data(), pos, step, buffer, n, g);
     }
     buffer += 2 * n;
     frames -= n;
@@ -293,6 +323,25 @@ void mixVoice(Voice& v, float* buffer, std::uint32_t frames) {
   }
   v.posInt = static_cast<std::uint32_t>(static_cast<std::uint64_t>(pos) >> 32);
   v.posFrac = static_cast<std::uint32_t>(pos);
+}
+
+#if defined(__x86_64__)
+// The whole voice mixer compiled for AVX2, everything inlined into it.
+__attribute__((target("avx2"), flatten)) void mixVoiceAvx2(Voice& v, float* buffer, std::uint32_t frames) {
+  mixVoiceWith<true>(v, buffer, frames);
+}
+#endif
+
+}  // namespace
+
+void mixVoice(Voice& v, float* buffer, std::uint32_t frames) {
+#if defined(__x86_64__)
+  if (hasAvx2()) {
+    mixVoiceAvx2(v, buffer, frames);
+    return;
+  }
+#endif
+  mixVoiceWith<false>(v, buffer, frames);
 }
 
 void mixVoices(std::span<Voice> voices, float* buffer, std::uint32_t frames) {
