@@ -6,7 +6,8 @@ namespace {
 constexpr std::int32_t kFullFade = 65536;
 constexpr std::int32_t kEnvelopeFull = 64;
 constexpr std::int32_t kEnvelopeCentre = 32;
-constexpr std::uint8_t kKeepPosition = 4;  // a wave nibble of 4 or more keeps its position
+constexpr std::uint8_t kKeepPosition = 4;
+constexpr std::int32_t kCentrePan = 128;  // a wave nibble of 4 or more keeps its position
 
 }  // namespace
 
@@ -17,7 +18,8 @@ void resetChannel(ChannelState& ch, const XmSample& s) {
 
 void restoreSampleVolume(ChannelState& ch, const XmSample& s) {
   ch.volume = s.volume;
-  ch.pan = static_cast<std::int32_t>(s.panning);
+  // A missing sample (loop mode 0: the blank one) gives volume 0, panning centred.
+  ch.pan = s.loopMode == 0 ? kCentrePan : static_cast<std::int32_t>(s.panning);
   setVolumeHeard(ch);
   ch.updateFlags |= VolChanged | PanChanged;
 }

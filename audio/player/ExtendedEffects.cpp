@@ -60,6 +60,13 @@ void applyExtendedRowStart(ChannelContext& c) {
       ch.updateFlags |= VolChanged;
       break;
     case PatternDelay: c.module.patternDelayTicks = y * c.module.speed; break;
+    case NoteCut:
+      if (y == 0) {  // FastTracker 2 cuts at once: EC0 is a cut on the row's first tick
+        ch.volume = 0;
+        setVolumeHeard(ch);
+        ch.updateFlags |= VolChanged;
+      }
+      break;
     default: break;
   }
 }

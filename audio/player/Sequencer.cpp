@@ -122,7 +122,11 @@ void takeNote(XmModule& m, ChannelState& ch, const PatternCell& cell) {
   } else if (keyOffNote) {
     keyOff(ch, sounding(m, ch).instrument);
   } else if (cell.note != 0) {
+    // After a missing sample, a note without instrument number starts at its own
+    // sample's volume and panning (the reference players agree on this).
+    const bool afterMissing = !hasInstrument && ch.sample != nullptr && ch.sample->loopMode == 0;
     startNote(m, ch, cell.note);
+    if (afterMissing) restoreSampleVolume(ch, sounding(m, ch).sample);
   }
   if (hasInstrument) {
     restoreSampleVolume(ch, sounding(m, ch).sample);

@@ -153,13 +153,16 @@ TEST(Notes, NoteStartsItsVoiceAtThePeriodsRate) {
   }
 }
 
+// ECx cuts at tick x; EC0, as FastTracker 2 plays it, on the row's first tick.
 TEST(Notes, NoteCut) {
-  for (const std::uint8_t param : {0xC0, 0xC2}) {
+  for (const std::uint8_t param : {0xC0, 0xC2, 0xC7}) {
     xw::Song s = song(1, 8, 1, {0}, 6);
     s.patterns[0].at(0, 0) = note(kC4, 14, param);
     TestPlayer p(s);
-    p.ticks(3);
-    EXPECT_EQ(p.channel(0).volume, param == 0xC0 ? 64 : 0);
+    p.tick();
+    EXPECT_EQ(p.channel(0).volume, param == 0xC0 ? 0 : 64);
+    p.ticks(2);
+    EXPECT_EQ(p.channel(0).volume, param == 0xC7 ? 64 : 0);
   }
 }
 
