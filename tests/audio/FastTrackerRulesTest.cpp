@@ -2,6 +2,8 @@
 // each case here is a rule that made a test module sound unlike it does in the tracker.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/audio/Fixtures.h"
 
 namespace pilezo2::audio {
@@ -165,6 +167,73 @@ TEST(FastTrackerRules, TremoloGoingOnKeepsItsOffsetOnTheFirstTick) {
   p.tick();
   EXPECT_EQ(p.channel(0).volumeDelta, delta);
   EXPECT_EQ(p.channel(0).volume, 16);
+}
+
+// After a pattern loop, a pattern that ends by itself hands over to the loop's row of the
+// next pattern (FastTracker 2 keeps the loop's target as its break row).
+TEST(FastTrackerRules, PatternEndingAfterALoopStartsTheNextAtTheLoopRow) {
+  xw::Song s = basicSong(1, 4);
+  s.patterns.emplace_back(4, 1);
+  s.orders = {0, 1};
+  s.speed = 1;
+  s.patterns[0].at(1, 0) = cell(0, 0, 0, 14, 0x60);
+  s.patterns[0].at(2, 0) = cell(0, 0, 0, 14, 0x61);
+  TestPlayer p(s);
+  std::vector<std::uint32_t> rows;
+  for (int t = 0; t < 7; ++t) {
+    p.tick();
+    rows.push_back(p.module->orderPos * 10 + p.module->row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::uint32_t>{0, 1, 2, 1, 2, 3, 11}));
+}
+
+// A delayed key off without instrument number ignores a panning in the volume column.
+TEST(FastTrackerRules, DelayedKeyOffIgnoresThePanning) {
+  xw::Song s = twoInstruments();
+  s.patterns[0].at(0, 0) = cell(kC4, 2);
+  s.patterns[0].at(1, 0) = cell(xw::kKeyOff, 0, 0xC0, 14, 0xD1);
+  s.patterns[0].at(2, 0) = cell(kC4, 2);
+  s.patterns[0].at(3, 0) = cell(xw::kKeyOff, 2, 0xC0, 14, 0xD1);
+  TestPlayer p(s);
+  p.ticks(8);
+  EXPECT_EQ(p.channel(0).pan, 128);
+  p.ticks(12);
+  EXPECT_EQ(p.channel(0).pan, 0);
+}
+
+// The auto-vibrato's sweep stops growing at key off; the depth reached stays.
+TEST(FastTrackerRules, AutoVibratoSweepStopsAtKeyOff) {
+  xw::Song s = twoInstruments();
+  xw::Instrument& ins = s.instruments[1];
+  ins.vibratoDepth = 8;
+  ins.vibratoSweep = 20;
+  ins.vibratoRate = 4;
+  s.patterns[0].at(0, 0) = cell(kC4, 2);
+  s.patterns[0].at(1, 0) = cell(xw::kKeyOff, 0);
+  TestPlayer p(s);
+  p.ticks(7);
+  const std::uint32_t reached = p.channel(0).autoVibSweepCount;
+  EXPECT_EQ(reached, 6u);
+  p.ticks(6);
+  EXPECT_EQ(p.channel(0).autoVibSweepCount, reached);
+}
+
+// An instrument number that names no instrument gives volume 0 and centred panning; the
+// next note without instrument number then starts at its own sample's volume and panning.
+TEST(FastTrackerRules, MissingInstrumentDefaultsAndTheNoteAfterIt) {
+  xw::Song s = basicSong(1, 8);
+  s.instruments[0].samples[0].panning = 0;
+  s.patterns[0].at(0, 0) = cell(kC4, 9, 0x18);  // no instrument 9
+  s.patterns[0].at(1, 0) = cell(0, 1);          // instrument 1, no note: the sound is missing
+  s.patterns[0].at(2, 0) = cell(kC4, 0);
+  TestPlayer p(s);
+  p.ticks(7);
+  EXPECT_EQ(p.channel(0).volume, 0);
+  EXPECT_EQ(p.channel(0).pan, 128);
+  p.ticks(6);
+  EXPECT_EQ(p.channel(0).volume, 64);
+  EXPECT_EQ(p.channel(0).pan, 0);
+  EXPECT_EQ(p.voiceOf(0).voiceVolume, 127);
 }
 
 }  // namespace
