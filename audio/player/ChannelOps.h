@@ -17,6 +17,8 @@ void portaStep(ChannelState& ch);
 void vibrato(ChannelState& ch);
 void advanceVibrato(ChannelState& ch);
 void tremolo(ChannelState& ch);
+// The tremolo's offset at its current position, which stays where it is.
+void tremoloWithoutAdvancing(ChannelState& ch);
 void tremor(ChannelState& ch);
 // A volume command sets what is heard again, ending a tremor's silence.
 void setVolumeHeard(ChannelState& ch);

@@ -29,7 +29,7 @@ void vibrato(ChannelState& ch) {
 
 void advanceVibrato(ChannelState& ch) { ch.vibPos = advancePosition(ch.vibPos, ch.vibSpeed); }
 
-void tremolo(ChannelState& ch) {
+void tremoloWithoutAdvancing(ChannelState& ch) {
   const int a = tremoloAmplitude((ch.waveControl >> 4) & 3, ch.tremPos, ch.vibPos);
   std::int32_t delta = (ch.tremDepth * a) >> 6;
   if (ch.tremPos >= 0) {
@@ -39,8 +39,12 @@ void tremolo(ChannelState& ch) {
   }
   ch.volumeDelta = delta;
   ch.tremorSilenced = false;
-  ch.tremPos = advancePosition(ch.tremPos, ch.tremSpeed);
   ch.updateFlags |= VolChanged;
+}
+
+void tremolo(ChannelState& ch) {
+  tremoloWithoutAdvancing(ch);
+  ch.tremPos = advancePosition(ch.tremPos, ch.tremSpeed);
 }
 
 void tremor(ChannelState& ch) {

@@ -159,6 +159,7 @@ void startChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const Patter
   if (!delayed && cell.volumeByte != 0) applyVolumeColumnRowStart(c, cell.volumeByte);
   runEnvelopes(ch, r.instrument);
   applyEffectRowStart(c);
+  if (tremoloGoesOn) tremoloWithoutAdvancing(ch);
   if (ch.tremorSilenced) ch.volumeDelta = -ch.volume;
   autoVibrato(ch, r.instrument);
   updateVoice(seq, ch, r.sample);

@@ -22,7 +22,7 @@ struct Sequencer {
   std::uint32_t loopBreakRow = 0;
 };
 
-// bpm and samplesPerTick (output frames per tick). The tempo is kept within 1..255, the
+// bpm and samplesPerTick (output frames per tick, 110,250 / bpm). The tempo is kept within 1..255, the
 // range of the tempo effect, so a tick always lasts at least 432 frames.
 void setBpm(XmModule& m, std::uint32_t bpm);
 // Song position, tempo, channels and voices as they are when a module starts.

@@ -8,9 +8,13 @@
 namespace pilezo2::audio {
 namespace {
 
-TEST(Tempo, FramesPerTickUseSinglePrecisionConstants) {
+// A tick is 110,250 / bpm frames (2.5 / bpm s) in integers, as FastTracker 2 and the
+// reference players time it: 882 at 125 BPM, and no frame lost at the tempos that
+// divide 110,250 (the single-precision formula gave 881, 3149 and 1049 below).
+TEST(Tempo, FramesPerTickAsTheTrackerCountsThem) {
   struct Case { std::uint32_t bpm, frames; };
-  for (const Case c : {Case{125, 881}, Case{64, 1722}, Case{255, 432}, Case{32, 3445}}) {
+  for (const Case c : {Case{125, 882}, Case{64, 1722}, Case{255, 432}, Case{32, 3445}, Case{35, 3150},
+                       Case{105, 1050}, Case{132, 835}}) {
     XmModule m;
     setBpm(m, c.bpm);
     EXPECT_EQ(m.bpm, c.bpm);

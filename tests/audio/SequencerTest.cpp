@@ -129,7 +129,7 @@ TEST(Tempo, SetSpeedAndTempoEffects) {
   s.patterns[0].at(0, 0) = fx(15, 3);
   s.patterns[0].at(0, 1) = fx(15, 64);
   TestPlayer p(s);
-  EXPECT_EQ(p.module->samplesPerTick, 881u);
+  EXPECT_EQ(p.module->samplesPerTick, 882u);
   p.tick();
   EXPECT_EQ(p.module->speed, 3u);
   EXPECT_EQ(p.module->bpm, 64u);
