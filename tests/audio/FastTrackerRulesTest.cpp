@@ -2,8 +2,10 @@
 // each case here is a rule that made a test module sound unlike it does in the tracker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "audio/player/Waveforms.h"
 #include "tests/audio/Fixtures.h"
 
 namespace pilezo2::audio {
@@ -154,19 +156,24 @@ TEST(FastTrackerRules, TremorPhasesAndItsSilenceAfterwards) {
   EXPECT_EQ(q.voiceOf(0).voiceVolume, 127);  // row 2: the volume column sets it again
 }
 
-// A tremolo that goes on into the next row keeps its last offset on that row's first
-// tick instead of jumping back to the base volume.
-TEST(FastTrackerRules, TremoloGoingOnKeepsItsOffsetOnTheFirstTick) {
+// A tremolo that goes on into the next row is heard on that row's first tick at its
+// current position (which does not move) instead of jumping back to the base volume.
+TEST(FastTrackerRules, TremoloGoingOnIsHeardOnTheFirstTick) {
   xw::Song s = basicSong(1, 8);
   s.patterns[0].at(0, 0) = cell(kC4, 1, 0x20, 7, 0x4F);
   s.patterns[0].at(1, 0) = cell(0, 0, 0, 7, 0x4F);
+  s.patterns[0].at(2, 0) = cell(0, 0);
   TestPlayer p(s);
   p.ticks(6);
-  const std::int32_t delta = p.channel(0).volumeDelta;
-  ASSERT_NE(delta, 0);
+  const std::int8_t position = p.channel(0).tremPos;
+  ASSERT_EQ(position, 20);  // 5 later ticks at speed 4
   p.tick();
-  EXPECT_EQ(p.channel(0).volumeDelta, delta);
+  EXPECT_EQ(p.channel(0).tremPos, position);
+  EXPECT_EQ(p.channel(0).volumeDelta, std::min(15 * tremoloAmplitude(0, 20, 0) / 64, 64 - 16));
   EXPECT_EQ(p.channel(0).volume, 16);
+  p.ticks(6);  // the tremolo ends: its last offset stays in the volume
+  EXPECT_EQ(p.channel(0).volumeDelta, 0);
+  EXPECT_NE(p.channel(0).volume, 16);
 }
 
 // After a pattern loop, a pattern that ends by itself hands over to the loop's row of the
