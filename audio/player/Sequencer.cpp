@@ -136,9 +136,6 @@ void takeNote(XmModule& m, ChannelState& ch, const PatternCell& cell) {
 
 void startChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const PatternCell& cell) {
   if (cell.instrument != 0) ch.instrumentIndex = static_cast<std::uint8_t>(cell.instrument - 1);
-  const std::int32_t savedVolume = ch.volume;
-  const std::int32_t savedPeriod = ch.period;
-  const std::int32_t savedPan = ch.pan;
 
   // The tremolo's last offset stays heard at the row start: in the volume when the
   // tremolo ends, as the running offset when it goes on.
@@ -155,7 +152,7 @@ void startChannelRow(Sequencer& seq, XmModule& m, ChannelState& ch, const Patter
   ch.updateFlags |= FreqChanged | VolChanged;
 
   const Resolved r = sounding(m, ch);
-  ChannelContext c{seq, m, ch, cell, r.instrument, r.sample, savedVolume, savedPeriod, savedPan};
+  ChannelContext c{seq, m, ch, cell, r.instrument, r.sample};
   if (!delayed && cell.volumeByte != 0) applyVolumeColumnRowStart(c, cell.volumeByte);
   runEnvelopes(ch, r.instrument);
   applyEffectRowStart(c);

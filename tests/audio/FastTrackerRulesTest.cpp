@@ -243,5 +243,21 @@ TEST(FastTrackerRules, MissingInstrumentDefaultsAndTheNoteAfterIt) {
   EXPECT_EQ(p.voiceOf(0).voiceVolume, 127);
 }
 
+// A tone portamento in the volume column (Fx) is a portamento as effect 3 is: the note
+// beside it does not jump to its pitch, the period slides there.
+TEST(FastTrackerRules, VolumeColumnPortamentoSlidesToTheNote) {
+  xw::Song s = basicSong(1, 8);
+  s.patterns[0].at(0, 0) = cell(kC4, 1);
+  s.patterns[0].at(1, 0) = cell(kC4 + 1, 0, 0xF1);
+  TestPlayer p(s);
+  p.ticks(6);
+  const int voice = p.channel(0).voice;
+  p.tick();
+  EXPECT_EQ(p.channel(0).voice, voice);
+  EXPECT_EQ(p.channel(0).period, 4608);
+  p.tick();
+  EXPECT_EQ(p.channel(0).period, 4608 - 64);  // 4 x 16 a tick: there in one
+}
+
 }  // namespace
 }  // namespace pilezo2::audio
