@@ -21,10 +21,7 @@ void patternLoop(ChannelContext& c, int y) {
     return;
   }
   ch.loopCount = ch.loopCount == 0 ? static_cast<std::uint32_t>(y) : ch.loopCount - 1;
-  if (ch.loopCount != 0) {
-    c.module.nextRow = static_cast<std::int32_t>(ch.loopRow);
-    c.seq.loopBreakRow = ch.loopRow;
-  }
+  if (ch.loopCount != 0) c.module.nextRow = static_cast<std::int32_t>(ch.loopRow);
 }
 
 }  // namespace

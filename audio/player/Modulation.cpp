@@ -66,8 +66,7 @@ void autoVibrato(ChannelState& ch, const XmInstrument& ins) {
   std::int32_t v = ins.vibratoDepth * a;
   if (ins.vibratoSweep != 0) v = static_cast<std::int32_t>(ch.autoVibSweepCount) * v / ins.vibratoSweep;
   ch.periodDelta += v >> 6;
-  // FastTracker 2 stops the sweep at key off: the depth reached so far stays.
-  if (!ch.keyReleased) ch.autoVibSweepCount = std::min<std::uint32_t>(ch.autoVibSweepCount + 1, ins.vibratoSweep);
+  ch.autoVibSweepCount = std::min<std::uint32_t>(ch.autoVibSweepCount + 1, ins.vibratoSweep);
   ch.autoVibPos += ins.vibratoRate;
   if (ch.autoVibPos > 255) ch.autoVibPos -= 256;
   ch.updateFlags |= FreqChanged;

@@ -229,21 +229,18 @@ void continueRow(Sequencer& seq, XmModule& m) {
 }
 
 // Where the song goes after this row when no effect decided it.
-void chooseNextRow(Sequencer& seq, XmModule& m) {
+void chooseNextRow(XmModule& m) {
   if (m.nextRow != -1) return;
   m.nextRow = static_cast<std::int32_t>(m.row + 1);
   if (static_cast<std::uint32_t>(m.nextRow) >= rowCountAt(m, m.orderPos)) {
     const std::uint32_t next = m.orderPos + 1;
     m.nextOrder = static_cast<std::int32_t>(next < m.songLength ? next : m.restartPosition);
-    m.nextRow = static_cast<std::int32_t>(seq.loopBreakRow);
+    m.nextRow = 0;
   }
 }
 
-void moveToNextRow(Sequencer& seq, XmModule& m) {
-  if (m.nextOrder >= 0) {
-    m.orderPos = static_cast<std::uint32_t>(m.nextOrder);
-    seq.loopBreakRow = 0;
-  }
+void moveToNextRow(XmModule& m) {
+  if (m.nextOrder >= 0) m.orderPos = static_cast<std::uint32_t>(m.nextOrder);
   if (m.nextRow >= 0) m.row = static_cast<std::uint32_t>(m.nextRow);
   // A break or loop may name a row the pattern does not have: start it from its top.
   if (m.row >= rowCountAt(m, m.orderPos)) m.row = 0;
@@ -254,9 +251,9 @@ void moveToNextRow(Sequencer& seq, XmModule& m) {
 void playTick(Sequencer& seq) {
   XmModule& m = *seq.module;
   if (m.tick == 0) {
-    moveToNextRow(seq, m);
+    moveToNextRow(m);
     startRow(seq, m);
-    chooseNextRow(seq, m);
+    chooseNextRow(m);
   } else {
     continueRow(seq, m);
   }

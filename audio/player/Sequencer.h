@@ -17,9 +17,6 @@ struct Sequencer {
   std::array<ChannelState, kMaxChannels> channels{};
   std::array<Voice, kVoiceCount> voices{};
   bool rowJumped = false;  // a position jump was met earlier in the current row
-  // The row the last pattern loop jumped back to. As in FastTracker 2 it outlives the
-  // loop: a pattern that then ends by itself hands over to this row of the next one.
-  std::uint32_t loopBreakRow = 0;
 };
 
 // bpm and samplesPerTick (output frames per tick, 110,250 / bpm). The tempo is kept within 1..255, the

@@ -43,7 +43,6 @@ void resetSequencer(Sequencer& seq, XmModule& m, std::int32_t volume) {
     seq.channels[static_cast<std::size_t>(i)].voice = i;
   }
   seq.rowJumped = false;
-  seq.loopBreakRow = 0;
   seq.module = &m;
 }
 

@@ -176,24 +176,6 @@ TEST(FastTrackerRules, TremoloGoingOnIsHeardOnTheFirstTick) {
   EXPECT_NE(p.channel(0).volume, 16);
 }
 
-// After a pattern loop, a pattern that ends by itself hands over to the loop's row of the
-// next pattern (FastTracker 2 keeps the loop's target as its break row).
-TEST(FastTrackerRules, PatternEndingAfterALoopStartsTheNextAtTheLoopRow) {
-  xw::Song s = basicSong(1, 4);
-  s.patterns.emplace_back(4, 1);
-  s.orders = {0, 1};
-  s.speed = 1;
-  s.patterns[0].at(1, 0) = cell(0, 0, 0, 14, 0x60);
-  s.patterns[0].at(2, 0) = cell(0, 0, 0, 14, 0x61);
-  TestPlayer p(s);
-  std::vector<std::uint32_t> rows;
-  for (int t = 0; t < 7; ++t) {
-    p.tick();
-    rows.push_back(p.module->orderPos * 10 + p.module->row);
-  }
-  EXPECT_EQ(rows, (std::vector<std::uint32_t>{0, 1, 2, 1, 2, 3, 11}));
-}
-
 // A delayed key off without instrument number ignores a panning in the volume column.
 TEST(FastTrackerRules, DelayedKeyOffIgnoresThePanning) {
   xw::Song s = twoInstruments();
@@ -206,23 +188,6 @@ TEST(FastTrackerRules, DelayedKeyOffIgnoresThePanning) {
   EXPECT_EQ(p.channel(0).pan, 128);
   p.ticks(12);
   EXPECT_EQ(p.channel(0).pan, 0);
-}
-
-// The auto-vibrato's sweep stops growing at key off; the depth reached stays.
-TEST(FastTrackerRules, AutoVibratoSweepStopsAtKeyOff) {
-  xw::Song s = twoInstruments();
-  xw::Instrument& ins = s.instruments[1];
-  ins.vibratoDepth = 8;
-  ins.vibratoSweep = 20;
-  ins.vibratoRate = 4;
-  s.patterns[0].at(0, 0) = cell(kC4, 2);
-  s.patterns[0].at(1, 0) = cell(xw::kKeyOff, 0);
-  TestPlayer p(s);
-  p.ticks(7);
-  const std::uint32_t reached = p.channel(0).autoVibSweepCount;
-  EXPECT_EQ(reached, 6u);
-  p.ticks(6);
-  EXPECT_EQ(p.channel(0).autoVibSweepCount, reached);
 }
 
 // An instrument number that names no instrument gives volume 0 and centred panning; the
