@@ -1,4 +1,7 @@
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "audio/mixer/MixVoices.h"
 #include "audio/mixer/PlaybackState.h"
@@ -14,11 +17,28 @@ constexpr float kLowestSample = -32768.0f;
 // call, and the loop vectorizes.
 constexpr float kRoundingBias = 12582912.0f;
 
+float clampToSample(float v) { return std::clamp(v, kLowestSample, kHighestSample); }
+
 // Clamp rather than wrap; clamping first gives the same result as rounding first.
 void convertBlock(const float* mixed, std::int16_t* out) {
-  for (std::uint32_t i = 0; i < kBlockFrames * kOutputChannels; ++i) {
-    const float v = std::clamp(mixed[i], kLowestSample, kHighestSample);
-    out[i] = static_cast<std::int16_t>((v + kRoundingBias) - kRoundingBias);
+  std::uint32_t i = 0;
+#if defined(__SSE2__)
+  // Eight values a pass; the mixed values are always finite, where min/max and the
+  // clamp above agree.
+  const __m128 lowest = _mm_set1_ps(kLowestSample);
+  const __m128 highest = _mm_set1_ps(kHighestSample);
+  const __m128 bias = _mm_set1_ps(kRoundingBias);
+  auto round4 = [&](const float* at) {
+    const __m128 v = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(at), lowest), highest);
+    return _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(v, bias), bias));
+  };
+  for (; i + 8 <= kBlockFrames * kOutputChannels; i += 8) {
+    const __m128i packed = _mm_packs_epi32(round4(mixed + i), round4(mixed + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+  }
+#endif
+  for (; i < kBlockFrames * kOutputChannels; ++i) {
+    out[i] = static_cast<std::int16_t>((clampToSample(mixed[i]) + kRoundingBias) - kRoundingBias);
   }
 }
 

@@ -12,11 +12,7 @@ struct ChannelContext {
   ChannelState& ch;
   const PatternCell& cell;
   const XmInstrument& instrument;
-  XmSample& sample;  // S: the sample the cell's note resolves to
-  // Values at the start of the row, restored by a note delay (EDx).
-  std::int32_t savedVolume = 0;
-  std::int32_t savedPeriod = 0;
-  std::int32_t savedPan = 0;
+  XmSample& sample;  // S: the sample the channel sounds
 };
 
 }  // namespace pilezo2::audio

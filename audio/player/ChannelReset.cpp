@@ -6,13 +6,25 @@ namespace {
 constexpr std::int32_t kFullFade = 65536;
 constexpr std::int32_t kEnvelopeFull = 64;
 constexpr std::int32_t kEnvelopeCentre = 32;
-constexpr std::uint8_t kKeepPosition = 4;  // a wave nibble of 4 or more keeps its position
+constexpr std::uint8_t kKeepPosition = 4;
+constexpr std::int32_t kCentrePan = 128;  // a wave nibble of 4 or more keeps its position
 
 }  // namespace
 
 void resetChannel(ChannelState& ch, const XmSample& s) {
+  restoreSampleVolume(ch, s);
+  restartEnvelopes(ch);
+}
+
+void restoreSampleVolume(ChannelState& ch, const XmSample& s) {
   ch.volume = s.volume;
-  ch.pan = static_cast<std::int32_t>(s.panning);
+  // A missing sample (loop mode 0: the blank one) gives volume 0, panning centred.
+  ch.pan = s.loopMode == 0 ? kCentrePan : static_cast<std::int32_t>(s.panning);
+  setVolumeHeard(ch);
+  ch.updateFlags |= VolChanged | PanChanged;
+}
+
+void restartEnvelopes(ChannelState& ch) {
   ch.volEnv.value = kEnvelopeFull;
   ch.panEnv.value = kEnvelopeCentre;
   // The 16.16 values are left as they were; the next point sets them.
@@ -30,6 +42,14 @@ void resetChannel(ChannelState& ch, const XmSample& s) {
   if ((ch.waveControl & 0x0F) < kKeepPosition) ch.vibPos = 0;
   if ((ch.waveControl >> 4) < kKeepPosition) ch.tremPos = 0;
   ch.updateFlags |= VolChanged | PanChanged;
+}
+
+void keyOff(ChannelState& ch, const XmInstrument& ins) {
+  ch.keyReleased = true;
+  if (!(ins.volumeType & EnvelopeOn)) {
+    ch.volume = 0;  // a later volume command makes the note heard again
+    ch.updateFlags |= VolChanged;
+  }
 }
 
 }  // namespace pilezo2::audio

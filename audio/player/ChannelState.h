@@ -12,6 +12,7 @@ enum UpdateFlags : std::uint8_t {
   PanChanged = 4,
   Trigger = 8,
   ResetPosition = 0x20,
+  CutNote = 0x40,  // the triggered note stops at once (sample offset past its end)
 };
 
 // One envelope's running state (volume or panning).
@@ -29,6 +30,10 @@ struct ChannelState {
   std::uint8_t updateFlags = 0;
   int voice = 0;  // index into the voice table
   XmSample* sample = nullptr;
+  // The instrument of the note that last started: its envelopes, fade-out and auto-vibrato
+  // go on driving the channel until another note starts, as in FastTracker 2, even when
+  // a row names a different instrument without a note. None: the blank instrument.
+  const XmInstrument* noteInstrument = nullptr;
   std::int32_t period = 0;
   std::int32_t volume = 0;
   std::int32_t pan = 0;
@@ -56,10 +61,14 @@ struct ChannelState {
   std::uint8_t vibSpeed = 0, vibDepth = 0;
   std::int8_t tremPos = 0;
   std::uint8_t tremSpeed = 0, tremDepth = 0;
+  // FastTracker 2's tremor: tremorCount holds the phase (bit 7 set: heard) and the ticks
+  // left in it; tremorOn and tremorOff the parameter's nibbles. A tremor that stops in
+  // its silent phase keeps the note silent until a volume command sets the volume again.
   std::uint8_t tremorCount = 0, tremorOn = 0, tremorOff = 0;
+  bool tremorSilenced = false;
   std::uint32_t loopRow = 0, loopCount = 0;
   std::uint8_t waveControl = 0;
-  std::uint8_t fineVolMemory = 0;
+  std::uint8_t fineVolUpMemory = 0, fineVolDownMemory = 0;
   std::uint8_t finePortaUpMemory = 0, finePortaDownMemory = 0;
 };
 

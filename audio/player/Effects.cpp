@@ -46,8 +46,8 @@ void sampleOffset(ChannelContext& c) {
   if (c.cell.param != 0) c.ch.offsetMemory = c.cell.param;
   const std::uint32_t offset = c.ch.offsetMemory * 256;
   if (offset >= c.sample.loopEnd()) {
-    c.ch.updateFlags &= static_cast<std::uint8_t>(~Trigger);
-    c.ch.updateFlags |= ResetPosition;
+    // Past the sample's end the new note starts silent, as in FastTracker 2.
+    if (c.ch.updateFlags & Trigger) c.ch.updateFlags |= CutNote;
   } else {
     c.seq.voices[static_cast<std::size_t>(c.ch.voice)].pendingOffset = offset;
   }
@@ -174,6 +174,7 @@ void applyEffectRowStart(ChannelContext& c) {
     case PositionJump: positionJump(c); break;
     case SetVolume:
       ch.volume = p;  // no upper clamp: above 64 the channel is louder
+      setVolumeHeard(ch);
       ch.updateFlags |= VolChanged;
       break;
     case PatternBreak: patternBreak(c); break;
@@ -205,12 +206,11 @@ void applyEffectRowStart(ChannelContext& c) {
         ch.retrigVolCode = static_cast<std::uint8_t>(highNibble(p));
       }
       break;
-    case Tremor:
+    case Tremor:  // FastTracker 2 runs the tremor on the later ticks only
       if (p != 0) {
-        ch.tremorOn = static_cast<std::uint8_t>(highNibble(p) + 1);
-        ch.tremorOff = static_cast<std::uint8_t>(lowNibble(p) + 1);
+        ch.tremorOn = static_cast<std::uint8_t>(highNibble(p));
+        ch.tremorOff = static_cast<std::uint8_t>(lowNibble(p));
       }
-      tremor(ch);
       break;
     case ExtraFinePorta: extraFinePorta(c); break;
     default: break;

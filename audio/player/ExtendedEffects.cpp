@@ -9,11 +9,10 @@ namespace {
 enum ExtendedEffect : int {
   FinePortaUp = 1, FinePortaDown = 2, VibratoWave = 4, SetFinetune = 5, PatternLoop = 6,
   TremoloWave = 7, SetPanning = 8, Retrigger = 9, FineVolumeUp = 10, FineVolumeDown = 11,
-  NoteCut = 12, NoteDelay = 13, PatternDelay = 14,
+  NoteCut = 12, PatternDelay = 14,  // ED, the note delay, is taken by the row start
 };
 
 constexpr std::int32_t kMaxVolume = 64;
-constexpr std::uint8_t kNoteStartFlags = FreqChanged | VolChanged | PanChanged | Trigger;
 
 void patternLoop(ChannelContext& c, int y) {
   ChannelState& ch = c.ch;
@@ -23,15 +22,6 @@ void patternLoop(ChannelContext& c, int y) {
   }
   ch.loopCount = ch.loopCount == 0 ? static_cast<std::uint32_t>(y) : ch.loopCount - 1;
   if (ch.loopCount != 0) c.module.nextRow = static_cast<std::int32_t>(ch.loopRow);
-}
-
-void startDelayedNote(ChannelContext& c) {
-  ChannelState& ch = c.ch;
-  resetChannel(ch, c.sample);
-  ch.period = ch.notePeriod;
-  ch.updateFlags |= FreqChanged;
-  if (c.cell.volumeByte != 0) applyVolumeColumnRowStart(c, c.cell.volumeByte);
-  ch.updateFlags |= Trigger;
 }
 
 }  // namespace
@@ -57,20 +47,23 @@ void applyExtendedRowStart(ChannelContext& c) {
       ch.updateFlags |= PanChanged;
       break;
     case FineVolumeUp:
-      ch.volume = std::min(ch.volume + remember(ch.fineVolMemory, y), kMaxVolume);
+      setVolumeHeard(ch);
+      ch.volume = std::min(ch.volume + remember(ch.fineVolUpMemory, y), kMaxVolume);
       ch.updateFlags |= VolChanged;
       break;
     case FineVolumeDown:
-      ch.volume = std::max(ch.volume - remember(ch.fineVolMemory, y), 0);
+      setVolumeHeard(ch);
+      ch.volume = std::max(ch.volume - remember(ch.fineVolDownMemory, y), 0);
       ch.updateFlags |= VolChanged;
       break;
-    case NoteDelay:
-      ch.volume = c.savedVolume;
-      ch.period = c.savedPeriod;
-      ch.pan = c.savedPan;
-      ch.updateFlags &= static_cast<std::uint8_t>(~kNoteStartFlags);
-      break;
     case PatternDelay: c.module.patternDelayTicks = y * c.module.speed; break;
+    case NoteCut:
+      if (y == 0) {  // FastTracker 2 cuts at once: EC0 is a cut on the row's first tick
+        ch.volume = 0;
+        setVolumeHeard(ch);
+        ch.updateFlags |= VolChanged;
+      }
+      break;
     default: break;
   }
 }
@@ -88,13 +81,6 @@ void applyExtendedLaterTick(ChannelContext& c) {
       if (tick == y) {
         ch.volume = 0;
         ch.updateFlags |= VolChanged;
-      }
-      break;
-    case NoteDelay:
-      if (tick == y) {
-        startDelayedNote(c);
-      } else {
-        ch.updateFlags &= static_cast<std::uint8_t>(~kNoteStartFlags);
       }
       break;
     default: break;

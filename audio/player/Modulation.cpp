@@ -10,6 +10,7 @@ namespace {
 constexpr int kWaveTop = 31;   // positions run -32..31
 constexpr int kWaveSpan = 64;
 constexpr std::int32_t kMaxVolume = 64;
+constexpr std::uint8_t kTremorHeard = 0x80;
 
 std::int8_t advancePosition(std::int8_t position, std::uint8_t speed) {
   int next = position + speed;
@@ -28,8 +29,8 @@ void vibrato(ChannelState& ch) {
 
 void advanceVibrato(ChannelState& ch) { ch.vibPos = advancePosition(ch.vibPos, ch.vibSpeed); }
 
-void tremolo(ChannelState& ch) {
-  const int a = tremoloAmplitude((ch.waveControl >> 4) & 3, ch.tremPos);
+void tremoloWithoutAdvancing(ChannelState& ch) {
+  const int a = tremoloAmplitude((ch.waveControl >> 4) & 3, ch.tremPos, ch.vibPos);
   std::int32_t delta = (ch.tremDepth * a) >> 6;
   if (ch.tremPos >= 0) {
     delta = std::min(delta, kMaxVolume - ch.volume);
@@ -37,16 +38,28 @@ void tremolo(ChannelState& ch) {
     delta = -std::min(delta, ch.volume);
   }
   ch.volumeDelta = delta;
-  ch.tremPos = advancePosition(ch.tremPos, ch.tremSpeed);
+  ch.tremorSilenced = false;
   ch.updateFlags |= VolChanged;
 }
 
+void tremolo(ChannelState& ch) {
+  tremoloWithoutAdvancing(ch);
+  ch.tremPos = advancePosition(ch.tremPos, ch.tremSpeed);
+}
+
 void tremor(ChannelState& ch) {
-  if (ch.tremorCount >= ch.tremorOn) ch.volumeDelta = -ch.volume;
-  ch.tremorCount = static_cast<std::uint8_t>(ch.tremorCount + 1);
-  if (ch.tremorCount >= ch.tremorOn + ch.tremorOff) ch.tremorCount = 0;
+  bool heard = (ch.tremorCount & kTremorHeard) != 0;
+  int left = (ch.tremorCount & 0x7F) - 1;
+  if (left < 0) {
+    heard = !heard;
+    left = heard ? ch.tremorOn : ch.tremorOff;
+  }
+  ch.tremorCount = static_cast<std::uint8_t>((heard ? kTremorHeard : 0) | left);
+  ch.tremorSilenced = !heard;
   ch.updateFlags |= VolChanged;
 }
+
+void setVolumeHeard(ChannelState& ch) { ch.tremorSilenced = false; }
 
 void autoVibrato(ChannelState& ch, const XmInstrument& ins) {
   const int a = autoVibratoAmplitude(ins.vibratoType, static_cast<int>(ch.autoVibPos));

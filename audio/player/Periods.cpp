@@ -1,5 +1,6 @@
 #include "audio/player/Periods.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,6 +20,36 @@ constexpr std::int32_t kAmigaClock = 14317056;
 // Rates beyond this are far outside music and would overflow the 32-bit rate.
 constexpr double kHighestRate = 2147483647.0;
 
+// pow() on every tick of every channel took a fifth of the render time. Its results are
+// kept in tables filled on first use: the very same expression, so the same bits. The
+// entries are atomic because several playbacks may fill them at once; 0 means not yet
+// computed (no rate or period in these ranges is 0).
+constexpr std::int64_t kCachedUnits = 16384;  // linear offsets -8192..8191 from the middle
+std::atomic<std::int32_t> linearRates[kCachedUnits];
+constexpr int kCachedNotes = 258;  // realNote 0..255, and the neighbours finetune reads
+std::atomic<std::int32_t> amigaPeriods[kCachedNotes];
+
+std::int32_t computeLinearRate(std::int64_t units) {
+  const double rate =
+      kLinearMiddleRate * std::pow(2.0, static_cast<double>(units) * static_cast<double>(kOctaveUnit));
+  return static_cast<std::int32_t>(std::fmin(rate, kHighestRate));
+}
+
+std::int32_t computeAmigaBasePeriod(int note) {
+  const double exponent = static_cast<double>(kAmigaTopNote - note) * static_cast<double>(kTwelfth);
+  return static_cast<std::int32_t>(std::pow(2.0, exponent) * kAmigaBase);
+}
+
+template <typename Compute>
+std::int32_t cached(std::atomic<std::int32_t>& slot, Compute compute) {
+  std::int32_t v = slot.load(std::memory_order_relaxed);
+  if (v == 0) {
+    v = compute();
+    slot.store(v, std::memory_order_relaxed);
+  }
+  return v;
+}
+
 }  // namespace
 
 std::int32_t linearPeriod(std::uint8_t realNote, std::int8_t finetune) {
@@ -26,8 +57,8 @@ std::int32_t linearPeriod(std::uint8_t realNote, std::int8_t finetune) {
 }
 
 std::int32_t amigaBasePeriod(int note) {
-  const double exponent = static_cast<double>(kAmigaTopNote - note) * static_cast<double>(kTwelfth);
-  return static_cast<std::int32_t>(std::pow(2.0, exponent) * kAmigaBase);
+  if (note < -1 || note + 1 >= kCachedNotes) return computeAmigaBasePeriod(note);
+  return cached(amigaPeriods[note + 1], [note] { return computeAmigaBasePeriod(note); });
 }
 
 std::int32_t amigaPeriod(std::uint8_t realNote, std::int8_t finetune) {
@@ -43,9 +74,9 @@ std::int32_t notePeriodOf(bool linear, std::uint8_t realNote, std::int8_t finetu
 
 std::int32_t linearFrequency(std::int32_t period, std::int32_t periodDelta) {
   const std::int64_t units = std::int64_t{kLinearMiddle} - period + periodDelta;
-  const double rate =
-      kLinearMiddleRate * std::pow(2.0, static_cast<double>(units) * static_cast<double>(kOctaveUnit));
-  return static_cast<std::int32_t>(std::fmin(rate, kHighestRate));
+  const std::int64_t slot = units + kCachedUnits / 2;
+  if (slot < 0 || slot >= kCachedUnits) return computeLinearRate(units);
+  return cached(linearRates[slot], [units] { return computeLinearRate(units); });
 }
 
 std::int32_t amigaFrequency(std::int32_t period, std::int32_t periodDelta) {

@@ -19,7 +19,7 @@ struct Sequencer {
   bool rowJumped = false;  // a position jump was met earlier in the current row
 };
 
-// bpm and samplesPerTick (output frames per tick). The tempo is kept within 1..255, the
+// bpm and samplesPerTick (output frames per tick, 110,250 / bpm). The tempo is kept within 1..255, the
 // range of the tempo effect, so a tick always lasts at least 432 frames.
 void setBpm(XmModule& m, std::uint32_t bpm);
 // Song position, tempo, channels and voices as they are when a module starts.

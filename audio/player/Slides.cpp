@@ -8,6 +8,7 @@ constexpr std::int32_t kMaxVolume = 64;
 }
 
 void volumeSlide(ChannelState& ch) {
+  setVolumeHeard(ch);
   const int x = ch.volSlideMemory >> 4;
   const int y = ch.volSlideMemory & 0x0F;
   if (x != 0) {

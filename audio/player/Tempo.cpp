@@ -5,11 +5,12 @@
 namespace pilezo2::audio {
 namespace {
 
-// Single-precision constants used in double-precision arithmetic: 125 BPM gives 881
-// frames per tick, not 882.
-constexpr float kMillisPerSecond = 1000.0f;
-constexpr float kBeatFactor = 0.4f;
-constexpr float kFramesPerMilli = 44.1f;
+// A tick lasts 2.5 / bpm seconds, counted as FastTracker 2 and the reference players
+// count it: 110,250 / bpm frames at 44,100 Hz, in integers (882 at 125 BPM). The
+// single-precision arithmetic this player once used gave one frame less wherever bpm
+// divides 110,250 (881 at 125 BPM), so at those tempos the music drifted against the
+// tracker's timing by a frame a tick: audible where two channels must stay in step.
+constexpr std::uint32_t kTickUnits = 110250;
 // The tempo effect reaches 255 at most; a header asking more (up to 65,535) would run a
 // tick for every output frame or two.
 constexpr std::uint32_t kFastestBpm = 255;
@@ -18,10 +19,7 @@ constexpr std::uint32_t kFastestBpm = 255;
 
 void setBpm(XmModule& m, std::uint32_t bpm) {
   m.bpm = std::clamp<std::uint32_t>(bpm, 1, kFastestBpm);
-  const double tempo = m.bpm;
-  m.samplesPerTick = static_cast<std::uint32_t>(static_cast<double>(kMillisPerSecond) /
-                                                (tempo * static_cast<double>(kBeatFactor)) *
-                                                static_cast<double>(kFramesPerMilli));
+  m.samplesPerTick = kTickUnits / m.bpm;
 }
 
 void resetSequencer(Sequencer& seq, XmModule& m, std::int32_t volume) {

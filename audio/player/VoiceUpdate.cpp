@@ -81,6 +81,7 @@ void updateVoice(Sequencer& seq, ChannelState& ch, const XmSample& s) {
   if (std::int64_t{ch.period} + ch.periodDelta == 0) ch.updateFlags &= static_cast<std::uint8_t>(~FreqChanged);
   Voice* v = &seq.voices[static_cast<std::size_t>(ch.voice)];
   if (ch.updateFlags & Trigger) v = &triggerNote(seq, ch, s);
+  if (ch.updateFlags & CutNote) v->voiceSample = nullptr;
   if (ch.updateFlags & VolChanged) {
     updateVolume(*v, ch, seq.module->globalVolume.load(std::memory_order_relaxed));
   }

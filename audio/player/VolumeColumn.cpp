@@ -9,11 +9,13 @@ namespace {
 constexpr std::int32_t kMaxVolume = 64;
 
 void slideDown(ChannelState& ch, int y) {
+  setVolumeHeard(ch);
   ch.volume = std::max(ch.volume - y, 0);
   ch.updateFlags |= VolChanged;
 }
 
 void slideUp(ChannelState& ch, int y) {
+  setVolumeHeard(ch);
   ch.volume = std::min(ch.volume + y, kMaxVolume);
   ch.updateFlags |= VolChanged;
 }
@@ -30,6 +32,7 @@ void applyVolumeColumnRowStart(ChannelContext& c, std::uint8_t b) {
   const int y = b & 0x0F;
   if (b >= 0x10 && b <= 0x50) {
     ch.volume = b - 0x10;
+    setVolumeHeard(ch);
     ch.updateFlags |= VolChanged;
     return;
   }

@@ -19,7 +19,6 @@ constexpr std::uint16_t kByteRowCounts = 0x0102;
 constexpr int kEmptyPatternRows = 64;
 constexpr std::uint8_t kFileKeyOff = 97;
 constexpr std::uint8_t kMaxInstrumentNumber = 128;
-constexpr int kInstrumentNameAndType = 23;
 constexpr int kSampleNameAndReserved = 23;
 constexpr std::uint8_t kTypeLoopForward = 0x01;
 constexpr std::uint8_t kTypeLoopPingPong = 0x02;
@@ -84,13 +83,23 @@ void readCell(ModuleReader& r, PatternCell& c) {
   fixCell(c);
 }
 
+// The data starts where the header length the file gives says, whatever the fields read.
+// Returns false for a row count the tables cannot hold (0, or beyond 256); a pattern the
+// file was cut before plays as 64 empty rows, so what is there still plays.
 bool readPattern(ModuleReader& r, const XmModule& m, XmPattern& p, std::uint16_t version) {
-  r.readU32();  // header length: the data is taken to follow the header directly
-  r.readU8();   // packing type
+  const std::uint64_t start = r.tell();
+  if (r.bytesLeft() == 0) {
+    p.rowCount = kEmptyPatternRows;
+    p.cells.resize(static_cast<std::size_t>(p.rowCount) * m.channelCount);
+    return true;
+  }
+  const std::uint32_t headerLength = r.readU32();
+  r.readU8();  // packing type
   p.rowCount = version <= kByteRowCounts ? r.readU8() + 1u : r.readU16();
   const std::uint16_t packedSize = r.readU16();
   if (p.rowCount == 0 || p.rowCount > kMaxPatternRows) return false;
   p.cells.resize(static_cast<std::size_t>(p.rowCount) * m.channelCount);
+  r.seek(static_cast<std::int64_t>(start + headerLength), 0);
   if (packedSize == 0) return true;
   for (PatternCell& c : p.cells) {
     if (r.bytesLeft() == 0) break;  // the rest would stay empty anyway
@@ -116,10 +125,29 @@ bool readPatterns(ModuleReader& r, XmModule& m, std::uint16_t filePatterns, std:
   return true;
 }
 
-void readEnvelope(ModuleReader& r, std::array<EnvelopePoint, kEnvelopePoints>& points) {
+// The fields of an instrument header, from the byte after its size field. A header that
+// declares fewer bytes than these fields leaves the rest at 0, as FastTracker 2 reads it.
+constexpr std::size_t kInstrumentFieldBytes = 239;
+constexpr std::size_t kSampleCountAt = 23;
+constexpr std::size_t kKeyMapAt = 29;
+constexpr std::size_t kVolumeEnvelopeAt = 125;
+constexpr std::size_t kPanningEnvelopeAt = 173;
+constexpr std::size_t kEnvelopeCountsAt = 221;
+constexpr std::size_t kFadeoutAt = 235;
+constexpr std::uint8_t kAdpcmMark = 0xAD;  // reserved byte of an ADPCM-packed sample
+constexpr std::uint32_t kAdpcmTableBytes = 16;
+
+using InstrumentBytes = std::array<std::uint8_t, kInstrumentFieldBytes>;
+
+std::uint16_t u16At(const InstrumentBytes& b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+void readEnvelope(const InstrumentBytes& b, std::size_t at, std::array<EnvelopePoint, kEnvelopePoints>& points) {
   for (EnvelopePoint& p : points) {
-    p.x = r.readU16();
-    p.y = r.readU16();
+    p.x = u16At(b, at);
+    p.y = u16At(b, at + 2);
+    at += 4;
   }
 }
 
@@ -135,38 +163,37 @@ void clampEnvelope(std::uint8_t& count, std::uint8_t& sustain, std::uint8_t& loo
   if (count < 2) type = 0;
 }
 
-void readInstrumentHeader(ModuleReader& r, XmInstrument& ins) {
-  r.readU32();  // sample header size, not used
-  r.read(ins.keyMap.data(), ins.keyMap.size());
-  readEnvelope(r, ins.volumeEnvelope);
-  readEnvelope(r, ins.panningEnvelope);
-  ins.volumePoints = r.readU8();
-  ins.panningPoints = r.readU8();
-  ins.volumeSustain = r.readU8();
-  ins.volumeLoopStart = r.readU8();
-  ins.volumeLoopEnd = r.readU8();
-  ins.panningSustain = r.readU8();
-  ins.panningLoopStart = r.readU8();
-  ins.panningLoopEnd = r.readU8();
-  ins.volumeType = r.readU8();
-  ins.panningType = r.readU8();
-  ins.vibratoType = r.readU8();
-  ins.vibratoSweep = r.readU8();
-  ins.vibratoDepth = r.readU8();
-  ins.vibratoRate = r.readU8();
-  ins.fadeout = static_cast<std::uint16_t>(r.readU16() * 2);
+void parseInstrumentHeader(const InstrumentBytes& b, XmInstrument& ins) {
+  std::copy_n(b.begin() + kKeyMapAt, ins.keyMap.size(), ins.keyMap.begin());
+  readEnvelope(b, kVolumeEnvelopeAt, ins.volumeEnvelope);
+  readEnvelope(b, kPanningEnvelopeAt, ins.panningEnvelope);
+  std::size_t at = kEnvelopeCountsAt;
+  for (std::uint8_t* field : {&ins.volumePoints, &ins.panningPoints, &ins.volumeSustain, &ins.volumeLoopStart,
+                              &ins.volumeLoopEnd, &ins.panningSustain, &ins.panningLoopStart, &ins.panningLoopEnd,
+                              &ins.volumeType, &ins.panningType, &ins.vibratoType, &ins.vibratoSweep,
+                              &ins.vibratoDepth, &ins.vibratoRate}) {
+    *field = b[at++];
+  }
+  ins.fadeout = static_cast<std::uint16_t>(u16At(b, kFadeoutAt) * 2);
   clampEnvelope(ins.volumePoints, ins.volumeSustain, ins.volumeLoopStart, ins.volumeLoopEnd,
                 ins.volumeType);
   clampEnvelope(ins.panningPoints, ins.panningSustain, ins.panningLoopStart, ins.panningLoopEnd,
                 ins.panningType);
 }
 
-struct SampleHeader {
-  XmSample* sample;
-  bool sixteenBit;
+// How one sample's data is stored in the file.
+struct SampleFormat {
+  bool sixteenBit = false;
+  bool adpcm = false;         // 4-bit deltas through a 16-entry table (8-bit samples only)
+  std::uint32_t fileLength = 0;  // the header's length field (bytes; samples for ADPCM)
 };
 
-SampleHeader readSampleHeader(ModuleReader& r, XmSample& s) {
+// Bytes the file gives a sample's data.
+std::uint64_t storedBytes(const SampleFormat& f, std::uint64_t length) {
+  return f.adpcm ? kAdpcmTableBytes + (length + 1) / 2 : length;
+}
+
+SampleFormat readSampleHeader(ModuleReader& r, XmSample& s) {
   s.length = r.readU32();
   s.loopStart = r.readU32();
   s.loopLength = r.readU32();
@@ -175,23 +202,27 @@ SampleHeader readSampleHeader(ModuleReader& r, XmSample& s) {
   const std::uint8_t type = r.readU8();
   s.panning = r.readU8();
   s.relativeNote = static_cast<std::int8_t>(r.readU8());
-  r.seek(kSampleNameAndReserved, 1);
+  const std::uint8_t reserved = r.readU8();
+  r.seek(kSampleNameAndReserved - 1, 1);
   s.loopMode = LoopNone;
   if (type & kTypeLoopForward) s.loopMode = LoopForward;
   if (type & kTypeLoopPingPong) s.loopMode = LoopPingPong;
-  return {&s, (type & kType16Bit) != 0};
+  const bool sixteenBit = (type & kType16Bit) != 0;
+  return {sixteenBit, !sixteenBit && reserved == kAdpcmMark, s.length};
 }
 
 // Byte lengths are capped by what the file still holds, so a header claiming gigabytes
 // never makes us allocate them; the loop then stays inside the sample.
-void shapeSample(XmSample& s, bool sixteenBit, std::uint64_t& bytesLeft) {
-  s.length = static_cast<std::uint32_t>(std::min<std::uint64_t>({s.length, bytesLeft, kMaxSampleBytes}));
-  bytesLeft -= s.length;
+void shapeSample(XmSample& s, const SampleFormat& f, std::uint64_t& bytesLeft) {
+  const std::uint64_t held = f.adpcm ? (bytesLeft > kAdpcmTableBytes ? (bytesLeft - kAdpcmTableBytes) * 2 : 0)
+                                     : bytesLeft;
+  s.length = static_cast<std::uint32_t>(std::min<std::uint64_t>({s.length, held, kMaxSampleBytes}));
+  bytesLeft -= std::min(bytesLeft, s.length > 0 ? storedBytes(f, s.length) : 0);
   if (s.loopMode == LoopNone) {
     s.loopStart = 0;
     s.loopLength = s.length;
   }
-  if (sixteenBit) {
+  if (f.sixteenBit) {
     s.length /= 2;
     s.loopStart /= 2;
     s.loopLength /= 2;
@@ -206,11 +237,31 @@ void shapeSample(XmSample& s, bool sixteenBit, std::uint64_t& bytesLeft) {
   if (s.length > 0) s.data.assign(static_cast<std::size_t>(s.length) + kSampleGuardValues, 0);
 }
 
+// ADPCM: a table of 16 signed deltas, then one nibble per sample (low nibble first), each
+// choosing the delta added to a running 8-bit value. The values are samples, not deltas.
+void readAdpcmData(ModuleReader& r, XmSample& s) {
+  std::array<std::int8_t, kAdpcmTableBytes> table{};
+  r.read(table.data(), table.size());
+  std::vector<std::uint8_t> packed((s.length + 1) / 2, 0);
+  r.read(packed.data(), packed.size());
+  std::uint8_t value = 0;
+  for (std::uint32_t i = 0; i < s.length; ++i) {
+    const std::uint8_t nibble = (i % 2 == 0) ? (packed[i / 2] & 0x0F) : (packed[i / 2] >> 4);
+    value = static_cast<std::uint8_t>(value + table[nibble]);
+    s.data[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(value << 8));
+  }
+}
+
 // Widens 8-bit data to the high byte and undoes the delta coding in 16-bit arithmetic.
-void readSampleData(ModuleReader& r, XmSample& s, bool sixteenBit) {
+void readSampleData(ModuleReader& r, XmSample& s, const SampleFormat& f) {
   if (s.length == 0) return;
+  s.bits = 16;
+  if (f.adpcm) {
+    readAdpcmData(r, s);
+    return;
+  }
   std::uint16_t sum = 0;
-  if (sixteenBit) {
+  if (f.sixteenBit) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(s.length) * 2, 0);
     r.read(bytes.data(), bytes.size());
     for (std::uint32_t i = 0; i < s.length; ++i) {
@@ -225,7 +276,6 @@ void readSampleData(ModuleReader& r, XmSample& s, bool sixteenBit) {
       s.data[i] = static_cast<std::int16_t>(sum);
     }
   }
-  s.bits = 16;
 }
 
 // The value after the loop end, which interpolation reads at the last loop position.
@@ -236,54 +286,72 @@ void prepareLoopEnd(XmSample& s) {
   if (s.loopMode == LoopPingPong) s.data[end] = s.data[end - 1];
 }
 
-using SampleWidths = std::array<bool, kMaxSamplesPerInstrument>;  // true: 16-bit data
+// What the data pass needs of one instrument: the kept samples' formats, and the bytes of
+// the samples past the 16 slots, which no key can reach and whose data is skipped.
+struct InstrumentData {
+  std::array<SampleFormat, kMaxSamplesPerInstrument> formats{};
+  std::uint64_t skippedBytes = 0;
+};
 
-// The instrument header and its sample headers; the data is read by readSampleData.
-bool readInstrument(ModuleReader& r, XmModule& m, XmInstrument& ins, SampleWidths& sixteenBit) {
+// Headers of samples past the 16 slots: only their data size matters.
+std::uint64_t skipExtraSampleHeaders(ModuleReader& r, std::uint32_t extra) {
+  std::uint64_t bytes = 0;
+  for (std::uint32_t i = 0; i < extra && r.bytesLeft() > 0; ++i) {
+    XmSample unused;
+    const SampleFormat f = readSampleHeader(r, unused);
+    bytes += storedBytes(f, f.fileLength);
+  }
+  return bytes;
+}
+
+// The instrument header and its sample headers; the data is read by readInstrumentData.
+void readInstrument(ModuleReader& r, XmModule& m, XmInstrument& ins, InstrumentData& data) {
   const std::uint64_t start = r.tell();
   const std::uint32_t headerSize = r.readU32();
-  r.seek(kInstrumentNameAndType, 1);
-  const std::uint16_t count = r.readU16();
-  if (count > kMaxSamplesPerInstrument) return false;
+  InstrumentBytes fields{};
+  r.read(fields.data(), std::min<std::size_t>(fields.size(), headerSize > 4 ? headerSize - 4 : 0));
+  const std::uint16_t count = u16At(fields, kSampleCountAt);
   ins.samples.fill(&m.blankSample);
-  if (count > 0) readInstrumentHeader(r, ins);
+  if (count > 0) parseInstrumentHeader(fields, ins);
   r.seek(static_cast<std::int64_t>(start + headerSize), 0);
-  if (count == 0) return true;
+  if (count == 0) return;
 
-  ins.sampleCount = count;
-  ins.ownSamples.resize(count);
-  for (std::uint16_t i = 0; i < count; ++i) {
+  const auto kept = static_cast<std::uint16_t>(std::min<int>(count, kMaxSamplesPerInstrument));
+  ins.sampleCount = kept;
+  ins.ownSamples.resize(kept);
+  for (std::uint16_t i = 0; i < kept; ++i) {
     ins.samples[i] = &ins.ownSamples[i];
-    sixteenBit[i] = readSampleHeader(r, ins.ownSamples[i]).sixteenBit;
+    data.formats[i] = readSampleHeader(r, ins.ownSamples[i]);
   }
+  data.skippedBytes = skipExtraSampleHeaders(r, count - kept);
   std::uint64_t bytesLeft = r.bytesLeft();
-  for (std::uint16_t i = 0; i < count; ++i) shapeSample(ins.ownSamples[i], sixteenBit[i], bytesLeft);
-  return true;
+  for (std::uint16_t i = 0; i < kept; ++i) shapeSample(ins.ownSamples[i], data.formats[i], bytesLeft);
 }
 
-void readInstrumentData(ModuleReader& r, XmInstrument& ins, const SampleWidths& sixteenBit) {
+// The kept samples' data in order, then past the data of the unreachable ones.
+void readInstrumentData(ModuleReader& r, XmInstrument& ins, const InstrumentData& data) {
   for (std::uint32_t i = 0; i < ins.sampleCount; ++i) {
-    readSampleData(r, ins.ownSamples[i], sixteenBit[i]);
+    readSampleData(r, ins.ownSamples[i], data.formats[i]);
     prepareLoopEnd(ins.ownSamples[i]);
   }
+  if (data.skippedBytes > 0) r.seek(static_cast<std::int64_t>(std::min(data.skippedBytes, r.bytesLeft())), 1);
 }
 
-bool readInstrumentHeaders(ModuleReader& r, XmModule& m, std::vector<SampleWidths>& widths,
+void readInstrumentHeaders(ModuleReader& r, XmModule& m, std::vector<InstrumentData>& data,
                            bool dataFollowsEach) {
   m.blankInstrument.samples.fill(&m.blankSample);
   m.instruments.resize(m.instrumentCount);
-  widths.assign(m.instrumentCount, SampleWidths{});
+  data.assign(m.instrumentCount, InstrumentData{});
   for (std::size_t i = 0; i < m.instruments.size(); ++i) {
-    if (!readInstrument(r, m, m.instruments[i], widths[i])) return false;
-    if (dataFollowsEach) readInstrumentData(r, m.instruments[i], widths[i]);
+    readInstrument(r, m, m.instruments[i], data[i]);
+    if (dataFollowsEach) readInstrumentData(r, m.instruments[i], data[i]);
   }
-  return true;
 }
 
 // Current layout: each instrument's headers are followed by its sample data.
-bool readInstruments(ModuleReader& r, XmModule& m) {
-  std::vector<SampleWidths> widths;
-  return readInstrumentHeaders(r, m, widths, true);
+void readInstruments(ModuleReader& r, XmModule& m) {
+  std::vector<InstrumentData> data;
+  readInstrumentHeaders(r, m, data, true);
 }
 
 }  // namespace
@@ -296,13 +364,13 @@ std::unique_ptr<XmModule> readModule(ModuleReader& r) {
   if (!readSongHeader(r, *m, filePatterns, version)) return nullptr;
   if (version != kByteRowCounts && version != kOlderLayoutLast) {
     if (!readPatterns(r, *m, filePatterns, version)) return nullptr;
-    if (!readInstruments(r, *m)) return nullptr;
+    readInstruments(r, *m);
     return m;
   }
-  std::vector<SampleWidths> widths;
-  if (!readInstrumentHeaders(r, *m, widths, false)) return nullptr;
+  std::vector<InstrumentData> data;
+  readInstrumentHeaders(r, *m, data, false);
   if (!readPatterns(r, *m, filePatterns, version)) return nullptr;
-  for (std::size_t i = 0; i < m->instruments.size(); ++i) readInstrumentData(r, m->instruments[i], widths[i]);
+  for (std::size_t i = 0; i < m->instruments.size(); ++i) readInstrumentData(r, m->instruments[i], data[i]);
   return m;
 }
 

@@ -159,18 +159,152 @@ TEST(Loader, CellValuesOutsideTheirRanges) {
   EXPECT_EQ(row[3].instrument, 0);
 }
 
-TEST(Loader, SampleCountsZeroAndSeventeen) {
+TEST(Loader, InstrumentWithoutSamplesUsesTheBlankSample) {
   xw::Song song = basicSong();
   song.instruments.emplace_back();  // no samples
   auto m = loadSong(song);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->instruments[1].sampleCount, 0u);
   for (XmSample* s : m->instruments[1].samples) EXPECT_EQ(s, &m->blankSample);
+}
 
-  song.instruments[1].samples.assign(17, flatSample(100, 4));
-  EXPECT_EQ(loadSong(song), nullptr);
-  song.instruments[1].samples.resize(16);
-  EXPECT_NE(loadSong(song), nullptr);
+// Samples past the 16 slots no key can reach: their headers and data are passed over and
+// everything after them (the instrument's own samples, the next instrument) loads intact.
+class LoaderExtraSamples : public ::testing::TestWithParam<int> {};
+
+TEST_P(LoaderExtraSamples, AreSkippedAndTheRestLoads) {
+  xw::Song song = basicSong();
+  std::vector<xw::Sample>& samples = song.instruments[0].samples;
+  samples.clear();
+  for (int i = 0; i < GetParam(); ++i) {
+    xw::Sample s = flatSample(static_cast<std::int16_t>(100 * (i + 1)), 4 + static_cast<std::uint32_t>(i));
+    s.bits = i % 2 == 0 ? 16 : 8;
+    s.pcm.assign(s.pcm.size(), static_cast<std::int16_t>(256 * (i + 1)));
+    samples.push_back(s);
+  }
+  xw::Sample after;
+  after.pcm = {1000, -2000, 3000};
+  song.instruments.push_back(instrumentWith(after));
+  const auto m = loadSong(song);
+  ASSERT_NE(m, nullptr);
+  const XmInstrument& ins = m->instruments[0];
+  EXPECT_EQ(ins.sampleCount, 16u);
+  EXPECT_EQ(ins.samples[15]->length, 19u);
+  EXPECT_EQ(ins.samples[15]->data[0], 256 * 16);
+  const XmSample& next = *m->instruments[1].samples[0];
+  ASSERT_EQ(next.length, 3u);
+  EXPECT_EQ(next.data[0], 1000);
+  EXPECT_EQ(next.data[1], -2000);
+  EXPECT_EQ(next.data[2], 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LoaderExtraSamples, ::testing::Values(17, 20));
+
+// ModPlug's 4-bit ADPCM: table {0..7, -8..-1}; nibbles 1, 2, 3, F, 8 (low nibble first)
+// add 1, 2, 3, -1, -8 to a running 8-bit value: 1, 3, 6, 5, -3, widened to the high byte.
+TEST(Loader, DecodesAdpcmSamples) {
+  xw::Sample s;
+  s.bits = 8;
+  s.reserved = 0xAD;
+  s.declaredLength = 5;
+  std::vector<std::uint8_t> raw;
+  for (int i = 0; i < 16; ++i) raw.push_back(static_cast<std::uint8_t>(i < 8 ? i : i - 16));
+  for (std::uint8_t b : {0x21, 0xF3, 0x08}) raw.push_back(b);
+  s.rawData = raw;
+  xw::Song song = sampleSong(s);
+  xw::Sample after;
+  after.pcm = {4242};
+  song.instruments.push_back(instrumentWith(after));
+  const auto m = loadSong(song);
+  ASSERT_NE(m, nullptr);
+  const XmSample& smp = firstSample(*m);
+  ASSERT_EQ(smp.length, 5u);
+  const std::vector<std::int16_t> expected = {256, 768, 1536, 1280, -768};
+  EXPECT_EQ(std::vector<std::int16_t>(smp.data.begin(), smp.data.begin() + 5), expected);
+  EXPECT_EQ(m->instruments[1].samples[0]->data[0], 4242);  // 16 + 3 bytes were taken, no more
+}
+
+TEST(Loader, AdpcmCutShortKeepsWhatTheFileHolds) {
+  xw::Sample s;
+  s.bits = 8;
+  s.reserved = 0xAD;
+  s.declaredLength = 1000;  // 16 + 500 bytes claimed, 16 + 2 present
+  std::vector<std::uint8_t> raw(16, 1);
+  raw.push_back(0x11);
+  raw.push_back(0x11);
+  s.rawData = raw;
+  const auto m = loadSong(sampleSong(s));
+  ASSERT_NE(m, nullptr);
+  const XmSample& smp = firstSample(*m);
+  EXPECT_EQ(smp.length, 4u);
+  EXPECT_EQ(smp.data[3], 4 * 256);
+}
+
+TEST(Loader, PatternDataStartsAfterTheHeaderLengthGiven) {
+  xw::Song song = basicSong(2, 4);
+  song.patterns.emplace_back(4, 2);
+  song.orders = {0, 1};
+  song.patterns[0].headerLength = 11;
+  song.patterns[0].at(0, 0) = {kC4, 1, 0x20, 0x0C, 0x10};
+  song.patterns[1].at(3, 1) = {kC4 + 3, 1, 0, 0, 0};
+  const auto m = loadSong(song);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->patterns[0].cells[0].note, kC4);
+  EXPECT_EQ(m->patterns[0].cells[0].param, 0x10);
+  EXPECT_EQ(m->patterns[1].cells[3 * 2 + 1].note, kC4 + 3);
+  EXPECT_EQ(m->instruments[0].samples[0]->length, 256u);
+}
+
+// An instrument header shorter than its fields: what lies past it reads as 0, and the
+// sample headers start where the declared size ends.
+struct ShortHeader {
+  const char* name;
+  int size;
+  bool keyMapKept;
+  bool envelopeKept;
+};
+
+class LoaderShortInstrumentHeader : public ::testing::TestWithParam<ShortHeader> {};
+
+TEST_P(LoaderShortInstrumentHeader, FieldsPastTheSizeAreZero) {
+  xw::Song song = basicSong();
+  xw::Instrument& ins = song.instruments[0];
+  ins.keyMap.fill(1);
+  ins.samples.push_back(flatSample(-3000, 8));
+  ins.volumeEnvelope = {{{0, 64}, {10, 0}}, true, false, false, 0, 0, 0};
+  ins.fadeout = 99;
+  ins.headerSize = GetParam().size;
+  const auto m = loadSong(song);
+  ASSERT_NE(m, nullptr);
+  const XmInstrument& got = m->instruments[0];
+  ASSERT_EQ(got.sampleCount, 2u);
+  EXPECT_EQ(got.keyMap[40], GetParam().keyMapKept ? 1 : 0);
+  EXPECT_EQ(got.volumePoints, GetParam().envelopeKept ? 2 : 0);
+  EXPECT_EQ(got.fadeout, 0);
+  EXPECT_EQ(got.samples[0]->length, 256u);
+  EXPECT_EQ(got.samples[1]->length, 8u);
+  EXPECT_EQ(got.samples[1]->data[7], -3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LoaderShortInstrumentHeader,
+                         ::testing::Values(ShortHeader{"UpToTheSampleCount", 29, false, false},
+                                           ShortHeader{"UpToTheKeyMap", 129, true, false},
+                                           ShortHeader{"UpToTheVibrato", 239, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Loader, FileCutInsideThePatternsStillLoads) {
+  xw::Song song = basicSong(2, 8);
+  song.patterns.emplace_back(8, 2);
+  song.patterns[0].at(0, 0) = {kC4, 1, 0, 0, 0};
+  std::vector<std::uint8_t> bytes = songBytes(song);
+  bytes.resize(kFirstPatternOffset + 20);  // pattern 0 partly, pattern 1 not at all
+  const auto m = loadBytes(bytes);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->patterns[0].cells[0].note, kC4);
+  EXPECT_EQ(m->patterns[1].rowCount, 64u);
+  auto state = std::make_unique<PlaybackState>();
+  preparePlayback(*state, *m, 64);
+  for (int b = 0; b < 10; ++b) mixBlock(*state);
 }
 
 TEST(Loader, EightBitDeltasAreWidened) {

@@ -137,15 +137,15 @@ TEST(Mixer, ManyLoudVoicesClampInsteadOfWrapping) {
   EXPECT_GT(rails, static_cast<int>(out.size() - 2000) * 9 / 10);
 }
 
-TEST(Mixer, TicksOf881FramesDriftAgainstBlocksOf884) {
+TEST(Mixer, TicksOf882FramesDriftAgainstBlocksOf884) {
   xw::Song s = basicSong(1, 256);
   s.speed = 1;
   TestPlayer p(s);
   for (std::uint32_t block = 1; block <= 12; ++block) {
     mixBlock(*p.state);
     const std::uint32_t mixed = block * kBlockFrames;
-    const std::uint32_t ticks = (mixed + 880) / 881;  // a tick starts at every multiple of 881
-    EXPECT_EQ(p.module->samplesLeftInTick, ticks * 881 - mixed) << block;
+    const std::uint32_t ticks = (mixed + 881) / 882;  // a tick starts at every multiple of 882
+    EXPECT_EQ(p.module->samplesLeftInTick, ticks * 882 - mixed) << block;
     EXPECT_EQ(p.module->row, ticks - 1) << block;  // speed 1: one row per tick
   }
 }

@@ -8,9 +8,13 @@
 namespace pilezo2::audio {
 namespace {
 
-TEST(Tempo, FramesPerTickUseSinglePrecisionConstants) {
+// A tick is 110,250 / bpm frames (2.5 / bpm s) in integers, as FastTracker 2 and the
+// reference players time it: 882 at 125 BPM, and no frame lost at the tempos that
+// divide 110,250 (the single-precision formula gave 881, 3149 and 1049 below).
+TEST(Tempo, FramesPerTickAsTheTrackerCountsThem) {
   struct Case { std::uint32_t bpm, frames; };
-  for (const Case c : {Case{125, 881}, Case{64, 1722}, Case{255, 432}, Case{32, 3445}}) {
+  for (const Case c : {Case{125, 882}, Case{64, 1722}, Case{255, 432}, Case{32, 3445}, Case{35, 3150},
+                       Case{105, 1050}, Case{132, 835}}) {
     XmModule m;
     setBpm(m, c.bpm);
     EXPECT_EQ(m.bpm, c.bpm);
@@ -68,8 +72,20 @@ TEST(Waves, VibratoSineRampAndSquare) {
   EXPECT_EQ(vibratoAmplitude(1, 31), 248);
   EXPECT_EQ(vibratoAmplitude(2, 5), 255);
   EXPECT_EQ(vibratoAmplitude(3, -5), 255);
-  EXPECT_EQ(tremoloAmplitude(3, 16), 255);  // wave 3 is a sine for the tremolo
-  EXPECT_EQ(tremoloAmplitude(3, 1), 25);
+}
+
+// FastTracker 2's tremolo: wave 3 is a square like wave 2 (a module using E73 pulses, it
+// does not swell), and the ramp's direction follows the vibrato position.
+TEST(Waves, TremoloAsFastTrackerComputesIt) {
+  EXPECT_EQ(tremoloAmplitude(0, 16, 0), 255);
+  EXPECT_EQ(tremoloAmplitude(0, 1, 0), 25);
+  EXPECT_EQ(tremoloAmplitude(3, 16, 0), 255);
+  EXPECT_EQ(tremoloAmplitude(3, 1, 0), 255);
+  EXPECT_EQ(tremoloAmplitude(2, -7, 0), 255);
+  EXPECT_EQ(tremoloAmplitude(1, 3, 0), 24);
+  EXPECT_EQ(tremoloAmplitude(1, -32, 0), 0);
+  EXPECT_EQ(tremoloAmplitude(1, -1, 0), 248);
+  EXPECT_EQ(tremoloAmplitude(1, 3, -1), 231);
 }
 
 TEST(Waves, AutoVibrato) {

@@ -30,12 +30,24 @@ xw::Song busySong() {
   pingPong.loopLength = 50;
   pingPong.bits = 8;
   s.instruments.push_back(instrumentWith(pingPong));
+  // The loader's packed and skipped paths: an ADPCM sample among 17, a longer pattern header.
+  xw::Instrument& many = s.instruments.emplace_back();
+  for (int i = 0; i < 17; ++i) many.samples.push_back(flatSample(static_cast<std::int16_t>(300 * i), 20));
+  xw::Sample& packed = many.samples[3];
+  packed.bits = 8;
+  packed.reserved = 0xAD;
+  packed.declaredLength = 40;
+  packed.rawData = std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF,
+                                            0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x11, 0x22,
+                                            0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC};
+  many.keyMap.fill(3);
+  s.patterns[1].headerLength = 11;
   std::uint32_t r = 7;
   for (xw::Pattern& p : s.patterns) {
     for (xw::Cell& c : p.cells) {
       r = r * 1103515245u + 12345u;
       const std::uint32_t v = r >> 8;
-      c = {static_cast<std::uint8_t>(v % 3 == 0 ? 1 + v % 97 : 0), static_cast<std::uint8_t>(v % 3),
+      c = {static_cast<std::uint8_t>(v % 3 == 0 ? 1 + v % 97 : 0), static_cast<std::uint8_t>(v % 4),
            static_cast<std::uint8_t>((v >> 7) % 256), static_cast<std::uint8_t>((v >> 15) % 34),
            static_cast<std::uint8_t>(v >> 21)};
     }

@@ -129,7 +129,7 @@ TEST(Tempo, SetSpeedAndTempoEffects) {
   s.patterns[0].at(0, 0) = fx(15, 3);
   s.patterns[0].at(0, 1) = fx(15, 64);
   TestPlayer p(s);
-  EXPECT_EQ(p.module->samplesPerTick, 881u);
+  EXPECT_EQ(p.module->samplesPerTick, 882u);
   p.tick();
   EXPECT_EQ(p.module->speed, 3u);
   EXPECT_EQ(p.module->bpm, 64u);
@@ -153,27 +153,31 @@ TEST(Notes, NoteStartsItsVoiceAtThePeriodsRate) {
   }
 }
 
+// ECx cuts at tick x; EC0, as FastTracker 2 plays it, on the row's first tick.
 TEST(Notes, NoteCut) {
-  for (const std::uint8_t param : {0xC0, 0xC2}) {
+  for (const std::uint8_t param : {0xC0, 0xC2, 0xC7}) {
     xw::Song s = song(1, 8, 1, {0}, 6);
     s.patterns[0].at(0, 0) = note(kC4, 14, param);
     TestPlayer p(s);
-    p.ticks(3);
-    EXPECT_EQ(p.channel(0).volume, param == 0xC0 ? 64 : 0);
+    p.tick();
+    EXPECT_EQ(p.channel(0).volume, param == 0xC0 ? 0 : 64);
+    p.ticks(2);
+    EXPECT_EQ(p.channel(0).volume, param == 0xC7 ? 64 : 0);
   }
 }
 
-TEST(Notes, NoteDelayZeroKeepsTheNewNoteFromStarting) {
+// FastTracker 2 reads ED0 as no delay at all: the note starts on the row's first tick.
+TEST(Notes, NoteDelayZeroStartsTheNoteAtOnce) {
   xw::Song s = song(1, 8, 1, {0}, 6);
   s.patterns[0].at(0, 0) = note(kC4);
   s.patterns[0].at(1, 0) = note(kC5, 14, 0xD0, 0x20);
   TestPlayer p(s);
   p.ticks(6);
   const int voice = p.channel(0).voice;
-  p.ticks(6);
-  EXPECT_EQ(p.channel(0).voice, voice);  // not retriggered
-  EXPECT_EQ(p.voiceOf(0).voiceVolume, 127);
-  EXPECT_EQ(p.channel(0).period, 4608);
+  p.tick();
+  EXPECT_NE(p.channel(0).voice, voice);  // retriggered
+  EXPECT_EQ(p.channel(0).period, 4608 - 768);
+  EXPECT_EQ(p.channel(0).volume, 16);
 }
 
 TEST(Notes, NoteDelayAppliesTheVolumeByteAtTheDelayedTick) {
@@ -341,7 +345,9 @@ TEST(Pitch, AutoVibratoFromTheInstrument) {
   EXPECT_EQ(p.channel(0).periodDelta, -8);
 }
 
-TEST(SampleOffset, PastTheLoopEndResetsInsteadOfStarting) {
+// An offset past the sample's end starts the new note silent (FastTracker 2): the old
+// note ramps down on its voice, the channel's new voice plays nothing.
+TEST(SampleOffset, PastTheLoopEndStartsTheNoteSilent) {
   xw::Song s = song(1, 8, 1, {0}, 6);
   s.instruments[0] = instrumentWith(flatSample(8000, 1024));
   s.patterns[0].at(0, 0) = note(kC4);
@@ -357,8 +363,9 @@ TEST(SampleOffset, PastTheLoopEndResetsInsteadOfStarting) {
   EXPECT_EQ(p.voiceOf(0).posInt, 512u);
   mixVoices(p.state->sequencer.voices, scratch, 500);
   p.ticks(6);
-  EXPECT_EQ(p.channel(0).voice, 32);  // no new note
-  EXPECT_EQ(p.voiceOf(0).posInt, 0u);
+  EXPECT_EQ(p.channel(0).voice, 0);  // a new note...
+  EXPECT_EQ(p.voiceOf(0).voiceSample, nullptr);  // ...that is silent
+  EXPECT_EQ(p.voice(32).targetGainFirst, 0);  // the old one ramps down
 }
 
 TEST(Instruments, OutOfRangeInstrumentPlaysTheBlankSample) {

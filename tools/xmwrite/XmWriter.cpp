@@ -65,10 +65,11 @@ void writePattern(ByteSink& out, const Pattern& p) {
   if (!allEmpty) {
     for (const Cell& c : p.cells) packCell(data, c);
   }
-  out.u32(kPatternHeaderSize);
+  out.u32(p.headerLength);
   out.u8(0);  // packing type
   out.u16(static_cast<std::uint16_t>(p.rows));
   out.u16(static_cast<std::uint16_t>(data.bytes.size()));
+  if (p.headerLength > kPatternHeaderSize) out.zeros(p.headerLength - kPatternHeaderSize);
   out.append(data.bytes);
 }
 
@@ -113,7 +114,7 @@ std::uint8_t envelopeType(const Envelope& e) {
 
 void writeSampleHeader(ByteSink& out, const Sample& s, std::uint32_t byteLength) {
   const std::uint32_t unit = s.bits == 16 ? 2 : 1;
-  out.u32(byteLength);
+  out.u32(s.declaredLength.value_or(byteLength));
   out.u32(s.loopStart * unit);
   out.u32(s.loopLength * unit);
   out.u8(s.volume);
@@ -121,30 +122,43 @@ void writeSampleHeader(ByteSink& out, const Sample& s, std::uint32_t byteLength)
   out.u8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(s.loop) | (s.bits == 16 ? 0x10 : 0)));
   out.u8(s.panning);
   out.u8(static_cast<std::uint8_t>(s.relativeNote));
-  out.u8(0);  // reserved
+  out.u8(s.reserved);
   out.text(s.name, 22);
 }
 
-void writeInstrument(ByteSink& out, const Instrument& ins) {
+// The instrument header up to its sample headers, cut or zero-padded to the size it
+// declares.
+void writeInstrumentHeader(ByteSink& out, const Instrument& ins) {
   const bool hasSamples = !ins.samples.empty();
-  out.u32(hasSamples ? kInstrumentHeaderSize : kEmptyInstrumentHeaderSize);
-  out.text(ins.name, 22);
-  out.u8(0);  // type
-  out.u16(static_cast<std::uint16_t>(ins.samples.size()));
-  if (!hasSamples) return;
-  out.u32(kSampleHeaderSize);
-  for (std::uint8_t slot : ins.keyMap) out.u8(slot);
-  writeEnvelopePoints(out, ins.volumeEnvelope);
-  writeEnvelopePoints(out, ins.panningEnvelope);
-  const Envelope& v = ins.volumeEnvelope;
-  const Envelope& p = ins.panningEnvelope;
-  for (std::uint8_t b : {envelopeCount(v), envelopeCount(p), v.sustain, v.loopStart, v.loopEnd,
-                         p.sustain, p.loopStart, p.loopEnd, envelopeType(v), envelopeType(p),
-                         ins.vibratoType, ins.vibratoSweep, ins.vibratoDepth, ins.vibratoRate}) {
-    out.u8(b);
+  const std::uint32_t size = ins.headerSize >= 0 ? static_cast<std::uint32_t>(ins.headerSize)
+                             : hasSamples      ? kInstrumentHeaderSize
+                                               : kEmptyInstrumentHeaderSize;
+  ByteSink h;
+  h.u32(size);
+  h.text(ins.name, 22);
+  h.u8(0);  // type
+  h.u16(static_cast<std::uint16_t>(ins.samples.size()));
+  if (hasSamples) {
+    h.u32(kSampleHeaderSize);
+    for (std::uint8_t slot : ins.keyMap) h.u8(slot);
+    writeEnvelopePoints(h, ins.volumeEnvelope);
+    writeEnvelopePoints(h, ins.panningEnvelope);
+    const Envelope& v = ins.volumeEnvelope;
+    const Envelope& p = ins.panningEnvelope;
+    for (std::uint8_t b : {envelopeCount(v), envelopeCount(p), v.sustain, v.loopStart, v.loopEnd,
+                           p.sustain, p.loopStart, p.loopEnd, envelopeType(v), envelopeType(p),
+                           ins.vibratoType, ins.vibratoSweep, ins.vibratoDepth, ins.vibratoRate}) {
+      h.u8(b);
+    }
+    h.u16(ins.fadeout);
   }
-  out.u16(ins.fadeout);
-  out.zeros(kInstrumentHeaderSize - 241);  // reserved tail of the header
+  h.bytes.resize(size, 0);  // the reserved tail, or the cut
+  out.append(h.bytes);
+}
+
+void writeInstrument(ByteSink& out, const Instrument& ins) {
+  writeInstrumentHeader(out, ins);
+  if (ins.samples.empty()) return;
 
   std::vector<std::vector<std::uint8_t>> data;
   for (const Sample& s : ins.samples) data.push_back(encodeSampleData(s));

@@ -51,6 +51,7 @@ struct Pattern {
 
   int rows = 64;
   int channels = 0;
+  std::uint32_t headerLength = 9;  // a longer header is padded with zeros before the data
   std::vector<Cell> cells;
 };
 
@@ -88,6 +89,10 @@ struct Sample {
   // When set, these bytes (already delta-encoded, as stored in a file) replace the data
   // made from pcm, and the header length is their byte count.
   std::optional<std::vector<std::uint8_t>> rawData;
+  // The header's length field instead of the data's byte count (for packed data such as
+  // 4-bit ADPCM, whose length counts samples, not stored bytes).
+  std::optional<std::uint32_t> declaredLength;
+  std::uint8_t reserved = 0;        // the byte after relativeNote; 0xAD marks ADPCM data
 };
 
 struct Instrument {
@@ -101,6 +106,7 @@ struct Instrument {
   std::uint8_t vibratoDepth = 0;
   std::uint8_t vibratoRate = 0;
   std::uint16_t fadeout = 0;        // as stored in the file (the player doubles it)
+  int headerSize = -1;              // >= 0: the header size written; the fields are cut to it
 };
 
 struct Song {
