@@ -20,25 +20,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # reports (from inside the X libraries) stay out of the verdict.
 watch() { TSAN_OPTIONS=report_bugs=0 ASAN_OPTIONS=detect_leaks=0 "$watcher" "$@"; }
 
-fail() {
-  echo "$1" >&2
-  for log in "$work"/*.log; do
-    [ -e "$log" ] || continue
-    echo "--- $(basename "$log")" >&2
-    cat "$log" >&2
-  done
-  exit 1
-}
-
-# await TRIES MESSAGE COMMAND...: every 0.1 s until the command succeeds.
-await() {
-  local tries="$1" message="$2"; shift 2
-  for _ in $(seq "$tries"); do
-    "$@" && return
-    sleep 0.1
-  done
-  fail "$message"
-}
+source "$(dirname "$0")/checks.sh"
 
 logHas() { grep -q -- "$2" "$1" 2>/dev/null; }
 windowUp() { window="$(xdotool search --onlyvisible --name '^Pilezo2$' 2>/dev/null | head -1)"; [ -n "$window" ]; }

@@ -44,17 +44,7 @@ play() {
   pids+=("$started")
 }
 
-# fail MESSAGE: stops the test, showing what every program wrote so far.
-fail() {
-  echo "$1" >&2
-  local log
-  for log in "$work"/*.log; do
-    [ -e "$log" ] || continue
-    echo "--- $(basename "$log")" >&2
-    cat "$log" >&2
-  done
-  exit 1
-}
+source "$(dirname "$0")/checks.sh"
 
 # finish NAME PID: waits for the copy to end its script and reports how it went.
 finish() {
@@ -64,15 +54,6 @@ finish() {
 
 # await TRIES MESSAGE COMMAND...: runs the command every 0.1 s until it succeeds; after
 # TRIES failures the test fails with MESSAGE.
-await() {
-  local tries="$1" message="$2"; shift 2
-  for _ in $(seq "$tries"); do
-    "$@" && return
-    sleep 0.1
-  done
-  fail "$message"
-}
-
 logHas() { grep -q -- "$2" "$1" 2>/dev/null; }
 portOpen() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 

@@ -19,15 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "$1" >&2
-  for log in "$work"/*.log; do
-    [ -e "$log" ] || continue
-    echo "--- $(basename "$log")" >&2
-    cat "$log" >&2
-  done
-  exit 1
-}
+source "$(dirname "$0")/checks.sh"
 
 command -v weston >/dev/null || fail "weston is missing: run tools/setup.sh"
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" \
