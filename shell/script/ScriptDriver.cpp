@@ -17,8 +17,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/TableAccess.h"
 #include "base/text/Cp1252.h"
+#include "engine/TableAccess.h"
+#include "shell/app/FrontModal.h"
 
 namespace pilezo2 {
 namespace {
@@ -26,19 +27,6 @@ namespace {
 constexpr int kTickMs = 50;
 // Longer than any double-click interval, so that a second click on a row is a click again.
 constexpr int kRowClickAgainMs = 1000;
-
-// The modal box in front: a modal window, else a box laid modally over a window as its
-// child (the high-score name and the console line are, so that they stay on the picture).
-QWidget* frontModal() {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
-    for (QDialog* box : top->findChildren<QDialog*>()) {
-      if (!box->isWindow() && box->isVisible() && box->isModal()) return box;
-    }
-  }
-  return nullptr;
-}
 
 // Where a player's keys would go: the focused widget, else the one that last had the
 // focus in the front window (offscreen, closing a dialog may leave no window active).

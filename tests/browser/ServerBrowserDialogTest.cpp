@@ -89,7 +89,9 @@ TEST_F(ServerBrowser, OpensOnTheFavouritesWithTheLocalName) {
     const int widths[] = {136, 136, 50};
     for (int column = 0; column < 4; ++column) {
       EXPECT_EQ(v.headerItem()->text(column), QString::fromLatin1(headings[column]));
-      if (column < 3) EXPECT_EQ(v.columnWidth(column), widths[column]);
+      if (column < 3) {
+        EXPECT_EQ(v.columnWidth(column), widths[column]);
+      }
     }
   }
 }

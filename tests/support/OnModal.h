@@ -6,20 +6,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "shell/app/FrontModal.h"
+
 namespace pilezo2::testing {
 
-// The modal box in front: a modal window, else a box laid modally over a window as its
-// child (as the main window lays its name and console boxes over the picture).
-inline QWidget* frontModal() {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
-    for (QDialog* box : top->findChildren<QDialog*>()) {
-      if (!box->isWindow() && box->isVisible() && box->isModal()) return box;
-    }
-  }
-  return nullptr;
-}
+using pilezo2::frontModal;
 
 // Hands the front modal widget of type T to `act` once; rearm() waits for the next one.
 template <class T>
