@@ -115,7 +115,7 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
           });
   // Releases made while the view has not the keyboard (a dialog, the name box) never
   // reach it: what was held is forgotten rather than left down for ever.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
     if (old == view_) letGoOfKeys();
   });
   view_->setKeyHandlers([this](QKeyEvent* e) { keyPressed(e); },
@@ -129,7 +129,9 @@ MainWindow::MainWindow(Game& game, WindowScreen& screen, JoystickControl& joysti
   });
 }
 
-MainWindow::~MainWindow() = default;
+// The widgets below go before the QObject part of the window, and the focus moves as they
+// go: the focus watch must not reach a window that is no longer one.
+MainWindow::~MainWindow() { disconnect(focusWatch_); }
 
 template <class F>
 void MainWindow::onWindowThread(F&& f) {

@@ -125,6 +125,7 @@ class MainWindow : public QMainWindow, public WindowPort, private InputTarget {
   PadInput pad_;
   KeyRepeat repeat_;
   HeldKeys keys_;
+  QMetaObject::Connection focusWatch_;
   QTimer countdownTimer_;
   QTimer directoryTimer_;
   NetworkHooks hooks_;
