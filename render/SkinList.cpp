@@ -96,7 +96,7 @@ std::vector<std::string> listFolder(const std::string& folder, const std::string
 }
 
 std::vector<std::string> listSkinNames(const std::string& folder, const std::string& extension) {
-  return buildSkinList(listFolder(folder, extension), extension.size());
+  return listSkinNames(std::vector<std::string>{folder}, extension);
 }
 
 std::vector<std::string> listSkinNames(const std::vector<std::string>& folders, const std::string& extension) {
